@@ -82,8 +82,11 @@ TEST(TwoDevicesTest, TheCommonPeriodBecomesTheTimeLimits) {
     EXPECT_EQ(session.startLimit, (kStart + 11000) / 1000);
     EXPECT_EQ(session.stopLimit, (kStart + 60000) / 1000);
     // The first pass already uses the limits: no point outside them is used.
-    for (const TrackPoint& point : session.points.all())
-        if (point.timeMs < kStart + 11000 || point.timeMs > kStart + 60000) EXPECT_EQ(point.status, 0u);
+    for (const TrackPoint& point : session.points.all()) {
+        if (point.timeMs < kStart + 11000 || point.timeMs > kStart + 60000) {
+            EXPECT_EQ(point.status, 0u);
+        }
+    }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
-    AppSettings app;
+    AppSettings app = loadProgramSettings();
     analysis.applyToProgram(app);
     load.apply(session, app, ui);
     SystemClock clock;
