@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ inline std::vector<TrackStep> operator+(std::vector<TrackStep> a, const std::vec
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
+
+// 2023-11-14 22:13:20 UTC: where the tests' sessions start.
+inline constexpr std::int64_t kTestStart = 1700000000000;
 
 // File flags of a logger with device speeds and nothing to filter on.
 inline FileDataFlags deviceSpeedFlags() {
@@ -106,5 +110,19 @@ public:
 private:
     Session session_;
 };
+
+// One file, one segment from kTestStart, with only the given categories requested (and the
+// maximum, which is always searched).
+inline Session oneFileSession(const std::vector<TrackStep>& steps, std::initializer_list<int> categories,
+                              bool deviceSpeeds = true, std::int32_t intervalMs = 1000) {
+    Session session = SessionBuilder()
+                          .file(intervalMs, deviceSpeeds ? deviceSpeedFlags() : FileDataFlags{})
+                          .segment(kTestStart, steps)
+                          .take();
+    session.analysis.useDopplerSpeeds = deviceSpeeds;
+    session.analysis.categoryRequested.fill(false);
+    for (int c : categories) session.analysis.categoryRequested[static_cast<std::size_t>(c)] = true;
+    return session;
+}
 
 }  // namespace velarun::testing

@@ -10,11 +10,9 @@ namespace velarun {
 namespace {
 
 using testing::rowsOf;
-using testing::SessionBuilder;
 using testing::steady;
 using testing::TrackStep;
 
-constexpr std::int64_t kStart = 1700000000000;
 constexpr double kPi = 3.14159265358979323846;
 
 // 10 Hz: 300 m east at 54 km/h, a jibe of the given radius through north at turnKmh, 300 m
@@ -29,11 +27,7 @@ std::vector<TrackStep> jibe(double radius, double turnKmh, int* turnSteps = null
 }
 
 Session jibeSession(double radius, double turnKmh = 54, int* turnSteps = nullptr) {
-    Session session = SessionBuilder().file(100).segment(kStart, jibe(radius, turnKmh, turnSteps)).take();
-    session.analysis.useDopplerSpeeds = true;
-    session.analysis.categoryRequested.fill(false);
-    session.analysis.categoryRequested[kCategoryAlpha500] = true;
-    return session;
+    return testing::oneFileSession(jibe(radius, turnKmh, turnSteps), {kCategoryAlpha500}, true, 100);
 }
 
 TEST(BestRunsAlpha, AJibeTighterThanTheRadiusGivesAnAlpha) {

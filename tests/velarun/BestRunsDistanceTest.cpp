@@ -8,30 +8,14 @@ namespace velarun {
 namespace {
 
 using testing::rowsOf;
-using testing::SessionBuilder;
 using testing::steady;
 using testing::TrackStep;
 
-constexpr std::int64_t kStart = 1700000000000;
-
-Session oneFile(const std::vector<TrackStep>& steps, bool deviceSpeeds = true, std::int32_t intervalMs = 1000) {
-    Session session = SessionBuilder()
-                          .file(intervalMs, deviceSpeeds ? testing::deviceSpeedFlags() : FileDataFlags{})
-                          .segment(kStart, steps)
-                          .take();
-    session.analysis.useDopplerSpeeds = deviceSpeeds;
-    session.analysis.categoryRequested.fill(false);
-    return session;
-}
-
-void request(Session& session, std::initializer_list<int> categories) {
-    for (int c : categories) session.analysis.categoryRequested[static_cast<std::size_t>(c)] = true;
-}
-
 TEST(BestRunsDistance, ConstantSpeedGivesThatSpeedInEveryDistance) {
     for (const bool deviceSpeeds : {true, false}) {
-        Session session = oneFile(steady(200, 1000, 36), deviceSpeeds);
-        request(session, {kCategory100m, kCategory250m, kCategory500m, kCategory1852m, kCategoryUserDistance});
+        Session session = testing::oneFileSession(
+            steady(200, 1000, 36),
+            {kCategory100m, kCategory250m, kCategory500m, kCategory1852m, kCategoryUserDistance}, deviceSpeeds);
         session.analysis.oneRunPerLeg = false;
         testing::analyse(session);
         const double tolerance = deviceSpeeds ? 1e-9 : 1e-3;
@@ -52,8 +36,7 @@ TEST(BestRunsDistance, ConstantSpeedGivesThatSpeedInEveryDistance) {
 
 TEST(BestRunsDistance, RunsOfOneReachDoNotOverlap) {
     // 60 s at 10 m/s: 100 m runs of 10 s each, taken in time order among equal speeds.
-    Session session = oneFile(steady(60, 1000, 36));
-    request(session, {kCategory100m});
+    Session session = testing::oneFileSession(steady(60, 1000, 36), {kCategory100m});
     session.analysis.oneRunPerLeg = false;
     testing::analyse(session);
     const auto rows = rowsOf(session, kCategory100m);
@@ -70,8 +53,7 @@ TEST(BestRunsDistance, OneRunPerLegKeepsOnlyTheBestOfEachReach) {
                         steady(10, 1000, 36);
     const auto stop = std::vector<TrackStep>{{1000, 25}, {1000, 15}, {1000, 5}, {1000, 5}, {1000, 15}, {1000, 25}};
     const auto reach2 = steady(30, 1000, 38);
-    Session session = oneFile(reach1 + stop + reach2);
-    request(session, {kCategory100m});
+    Session session = testing::oneFileSession(reach1 + stop + reach2, {kCategory100m});
     testing::analyse(session);
     auto rows = rowsOf(session, kCategory100m);
     ASSERT_GE(rows.size(), 2u);
@@ -89,8 +71,7 @@ TEST(BestRunsDistance, OneRunPerLegKeepsOnlyTheBestOfEachReach) {
 TEST(BestRunsDistance, InterpolationCutsTheRunToItsExactLength) {
     // 42 km/h at 1 Hz: 11.67 m steps; nine steps overshoot 100 m by 5 m, which is cut from the
     // end: exactly 100 m in 60/7 s.
-    Session session = oneFile(steady(40, 1000, 42));
-    request(session, {kCategory100m});
+    Session session = testing::oneFileSession(steady(40, 1000, 42), {kCategory100m});
     session.analysis.interpolate = true;
     testing::analyse(session);
     const auto rows = rowsOf(session, kCategory100m);
@@ -109,8 +90,7 @@ TEST(BestRunsDistance, ProjectedSpeedsMeasureTheStraightDistance) {
     std::vector<TrackStep> zigzag;
     for (int k = 0; k < 120; ++k) zigzag.push_back({1000, 36, k % 2 == 0 ? 45.0 : 135.0});
     for (const bool deviceSpeeds : {true, false}) {
-        Session session = oneFile(zigzag, deviceSpeeds);
-        request(session, {kCategory250m, kCategory10s});
+        Session session = testing::oneFileSession(zigzag, {kCategory250m, kCategory10s}, deviceSpeeds);
         session.analysis.maxAccelTenths = 400;
         session.analysis.projectedSpeeds = true;
         testing::analyse(session);
@@ -127,8 +107,7 @@ TEST(BestRunsDistance, ProjectedSpeedsMeasureTheStraightDistance) {
 
 TEST(BestRunsDistance, ProjectedRunsThatTurnBackAreDiscarded) {
     // Out and back at 36 km/h: 30 s out, 30 s back. The straight distance never reaches 500 m.
-    Session session = oneFile(steady(30, 1000, 36, 90) + steady(30, 1000, 36, 270));
-    request(session, {kCategory500m});
+    Session session = testing::oneFileSession(steady(30, 1000, 36, 90) + steady(30, 1000, 36, 270), {kCategory500m});
     session.analysis.projectedSpeeds = true;
     session.analysis.maxAccelTenths = 400;
     testing::analyse(session);
@@ -139,7 +118,8 @@ TEST(BestRunsDistance, ProjectedRunsThatTurnBackAreDiscarded) {
 }
 
 TEST(BestRunsDistance, AccelerationSpikeDoesNotBecomeTheMaximum) {
-    Session session = oneFile(steady(20, 1000, 36) + steady(1, 1000, 80) + steady(20, 1000, 36));
+    Session session =
+        testing::oneFileSession(steady(20, 1000, 36) + steady(1, 1000, 80) + steady(20, 1000, 36), {});
     testing::analyse(session);
     EXPECT_EQ(session.points[21].status & 2, 2u);
     EXPECT_NEAR(rowsOf(session, kCategoryMaximum).at(0).speed, 36.0, 1e-9);

@@ -8,23 +8,12 @@ namespace velarun {
 namespace {
 
 using testing::rowsOf;
-using testing::SessionBuilder;
 using testing::steady;
 using testing::TrackStep;
 
-constexpr std::int64_t kStart = 1700000000000;
-
-Session oneFile(const std::vector<TrackStep>& steps, bool deviceSpeeds = true, std::int32_t intervalMs = 1000) {
-    Session session = SessionBuilder()
-                          .file(intervalMs, deviceSpeeds ? testing::deviceSpeedFlags() : FileDataFlags{})
-                          .segment(kStart, steps)
-                          .take();
-    session.analysis.useDopplerSpeeds = deviceSpeeds;
-    // The short durations only; tests ask for the longer ones.
-    session.analysis.categoryRequested.fill(false);
-    session.analysis.categoryRequested[kCategory2s] = true;
-    session.analysis.categoryRequested[kCategory10s] = true;
-    return session;
+// The short durations only; tests ask for the longer ones.
+Session oneFile(const std::vector<TrackStep>& steps) {
+    return testing::oneFileSession(steps, {kCategory2s, kCategory10s});
 }
 
 // Speeds rising by 1 km/h every second from 18 km/h: point k has 18 + k km/h.

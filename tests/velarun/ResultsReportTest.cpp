@@ -12,19 +12,21 @@ using testing::steady;
 
 constexpr std::int64_t kStart = 1700000000000;  // 22:13:20 UTC
 
+// The averages lines of a category whose one row is 36 km/h, and of an empty one.
+const char* const kAverages36 =
+    "average[2]:  18.000km/h   9.719knots\n"
+    "average[3]:  12.000km/h   6.479knots\n"
+    "average[5]:   7.200km/h   3.888knots\n";
+const char* const kNoAverages =
+    "average[2]:   0.000km/h   0.000knots\n"
+    "average[3]:   0.000km/h   0.000knots\n"
+    "average[5]:   0.000km/h   0.000knots\n";
+
 TEST(ResultsReport, OneFileWithTheDefaultCategories) {
     // 130 s at 36 km/h: every category holds one run (one per leg) starting at point 2.
     Session session = SessionBuilder().file(1000).segment(kStart, steady(130, 1000, 36)).take();
     session.analysis.useDopplerSpeeds = true;
     testing::analyse(session);
-    const char* averages36 =
-        "average[2]:  18.000km/h   9.719knots\n"
-        "average[3]:  12.000km/h   6.479knots\n"
-        "average[5]:   7.200km/h   3.888knots\n";
-    const char* averagesNone =
-        "average[2]:   0.000km/h   0.000knots\n"
-        "average[3]:   0.000km/h   0.000knots\n"
-        "average[5]:   0.000km/h   0.000knots\n";
     const std::string expected = std::string(
                                      "Velarun V6.197\n"
                                      "filename: /data/track1.nmea\n"
@@ -35,30 +37,30 @@ TEST(ResultsReport, OneFileWithTheDefaultCategories) {
                                      "\nmax:\n"
                                      "  time        m   [knots]\n"
                                      "22:13:22    10.0  19.438\n") +
-                                 averages36 +
+                                 kAverages36 +
                                  "\n100m:\n"
                                  "  time        m   [knots]\n"
                                  "22:13:31   100.0  19.438\n" +
-                                 averages36 +
+                                 kAverages36 +
                                  "\n250m:\n"
                                  "  time        m   [knots]\n"
                                  "22:13:46   250.0  19.438\n" +
-                                 averages36 +
+                                 kAverages36 +
                                  "\n500m:\n"
                                  "  time        m   [knots]\n"
                                  "22:14:11   500.0  19.438\n" +
-                                 averages36 +
+                                 kAverages36 +
                                  "\n1852m:\n"
                                  "  time        m   [knots]\n" +
-                                 averagesNone +
+                                 kNoAverages +
                                  "\n2s:\n"
                                  "  time        m   [knots]\n"
                                  "22:13:23    20.0  19.438\n" +
-                                 averages36 +
+                                 kAverages36 +
                                  "\n10s:\n"
                                  "  time        m   [knots]\n"
                                  "22:13:32   100.0  19.438\n" +
-                                 averages36;
+                                 kAverages36;
     EXPECT_EQ(session.results.resultsText, expected);
 }
 
@@ -90,16 +92,12 @@ TEST(ResultsReport, TwoDevicesWithSpeedErrors) {
         "total time: 0min, total length: 0.590km\n"
         "\nmax:\n"
         "  time        m   [km/h]\n"
-        "22:13:22    10.0  36.000+/-0.354 36.000+/-0.500  36.000+/-0.500\n"
-        "average[2]:  18.000km/h   9.719knots\n"
-        "average[3]:  12.000km/h   6.479knots\n"
-        "average[5]:   7.200km/h   3.888knots\n"
+        "22:13:22    10.0  36.000+/-0.354 36.000+/-0.500  36.000+/-0.500\n" +
+        std::string(kAverages36) +
         "\n2s:\n"
         "  time        m   [km/h]\n"
-        "22:13:23    20.0  36.000+/-0.354 36.000+/-0.500  36.000+/-0.500\n"
-        "average[2]:  18.000km/h   9.719knots\n"
-        "average[3]:  12.000km/h   6.479knots\n"
-        "average[5]:   7.200km/h   3.888knots\n";
+        "22:13:23    20.0  36.000+/-0.354 36.000+/-0.500  36.000+/-0.500\n" +
+        kAverages36;
     EXPECT_EQ(session.results.resultsText, expected);
     EXPECT_DOUBLE_EQ(session.results.bestRuns.at(kCategory2s, 0).error, 0.5);
 }
@@ -123,10 +121,6 @@ TEST(ResultsReport, SettingsLinesAndHeadingsOfEveryKind) {
     session.startLimit = kStart / 1000 + 3600;  // after the data: nothing is used
     session.stopLimit = kStart / 1000 + 7200;
     testing::analyse(session);
-    const char* none =
-        "average[2]:   0.000km/h   0.000knots\n"
-        "average[3]:   0.000km/h   0.000knots\n"
-        "average[5]:   0.000km/h   0.000knots\n";
     const std::string expected = std::string(
                                      "Velarun V6.197\n"
                                      "filename: /data/track1.nmea\n"
@@ -135,11 +129,11 @@ TEST(ResultsReport, SettingsLinesAndHeadingsOfEveryKind) {
                                      "time limits: 23:13 - 00:13\n"
                                      "total time: 0min, total length: 0.000km\n"
                                      "\nmax:\n  time        m   [mph]\n") +
-                                 none + "\n1500m:\n  time        s   [mph]\n" + none +
-                                 "\n30min:\n  time        m   [mph]\n" + none +
-                                 "\n12hours:\n  time        m   [mph]\n" + none +
-                                 "\n1.5min:\n  time        m   [mph]\n" + none +
-                                 "\nalpha 1000/35m:\n  time        m   [mph]\n" + none;
+                                 kNoAverages + "\n1500m:\n  time        s   [mph]\n" + kNoAverages +
+                                 "\n30min:\n  time        m   [mph]\n" + kNoAverages +
+                                 "\n12hours:\n  time        m   [mph]\n" + kNoAverages +
+                                 "\n1.5min:\n  time        m   [mph]\n" + kNoAverages +
+                                 "\nalpha 1000/35m:\n  time        m   [mph]\n" + kNoAverages;
     EXPECT_EQ(session.results.resultsText, expected);
 }
 
