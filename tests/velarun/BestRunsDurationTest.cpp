@@ -33,7 +33,7 @@ TEST(BestRunsDuration, ConstantSpeedGivesThatSpeedInEveryDuration) {
         EXPECT_NEAR(rowsOf(session, c)[0].speed, 36.0, 1e-9) << c;
     }
     // The 10 s spline run covers points s to s + 10 with half weights at both ends.
-    const BestRun& tenSeconds = rowsOf(session, kCategory10s)[0];
+    const BestRun tenSeconds = rowsOf(session, kCategory10s)[0];
     EXPECT_EQ(tenSeconds.durationMs, 10000u);
     EXPECT_NEAR(tenSeconds.length, 100.0, 1e-9);
     EXPECT_EQ(rowsOf(session, kCategory2s)[0].durationMs, 2000u);
