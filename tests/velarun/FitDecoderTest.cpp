@@ -172,12 +172,15 @@ TEST(FitDecoder, InvalidValuesMeanNoneAndRecordsWithoutTimeOrPositionAreSkipped)
         .message(0, recordValues(kTime + 3, 5, 5, kInvalidUint16, kInvalidUint16))
         .message(0, recordValues(kTime + 4, 5, 5, 2500, 0))
         .define(1, kRecord, {{253, 4, type::kUint32}, {0, 2, type::kSint32}, {1, 4, type::kSint32}})
-        .message(1, {kTime + 5, 5, 5});  // latitude field too short for its type
+        .message(1, {kTime + 5, 5, 5})  // latitude field too short for its type
+        .define(2, kRecord, {{253, 4, type::kUint32}, {4, 0, type::kUint8}, {0, 4, type::kSint32}, {1, 4, type::kSint32}})
+        .message(2, {kTime + 6, 0, 6, 6});  // a field without bytes takes no room
     const auto result = decodeFit(file.build());
     EXPECT_TRUE(result.complete);
     // 2500 is the code of 0 m, which is a height, not "none".
     EXPECT_EQ(result.records, (std::vector<FitRecord>{expected(kTime + 3, 5, 5, 0, 0.0f),
-                                                      expected(kTime + 4, 5, 5, 2500, 0.0f)}));
+                                                      expected(kTime + 4, 5, 5, 2500, 0.0f),
+                                                      expected(kTime + 6, 6, 6, 0, 0.0f)}));
 }
 
 TEST(FitDecoder, AltitudeCodesRoundToTheNearestRepresentableHeight) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 
 #include "velarun/readers/fit/FitBaseTypes.h"
@@ -68,6 +69,7 @@ FitDeveloperFields::Values FitDeveloperFields::read(const FitMessage& message) c
         const auto raw = readFitNumber(message.bytes(field), entry.baseType, message.definition.bigEndian);
         if (!raw) continue;
         const double value = *raw / entry.scale - entry.offset;
+        if (!std::isfinite(value)) continue;
         switch (entry.role) {
             case Role::satellites: values.satellites = value; break;
             case Role::hdop: values.hdop = value; break;

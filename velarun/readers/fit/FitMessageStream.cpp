@@ -67,9 +67,12 @@ private:
         fields.reserve(count);
         for (std::uint8_t i = 0; i < count; ++i) {
             const Field field{data_[position_], data_[position_ + 1], data_[position_ + 2], payloadSize};
+            position_ += kFieldDefinitionSize;
+            // A field without bytes holds no value. Leaving it out also keeps the work per
+            // message in proportion to its bytes.
+            if (field.size == 0) continue;
             payloadSize += field.size;
             fields.push_back(field);
-            position_ += kFieldDefinitionSize;
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #include "velarun/readers/fit/FitTimeCorrelation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
