@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -20,6 +21,11 @@ struct FitRecord {
     std::uint8_t satellites = 0;  // 0 = none
     std::uint8_t hdop = 0;        // HDOP * 5; 0 = none
 };
+
+static_assert(offsetof(FitRecord, latitude) == 4 && offsetof(FitRecord, longitude) == 8 &&
+              offsetof(FitRecord, speed) == 12 && offsetof(FitRecord, altitude) == 16 &&
+              offsetof(FitRecord, heading) == 18 && offsetof(FitRecord, satellites) == 20 &&
+              offsetof(FitRecord, hdop) == 21);
 
 struct FitDecodeResult {
     std::vector<FitRecord> records;  // in file order; kept up to any damage
