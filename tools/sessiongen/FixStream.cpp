@@ -1,0 +1,110 @@
+#include "sessiongen/FixStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velarun::sessiongen {
+namespace {
+
+enum StreamPurpose : std::uint64_t { kNoise = 1, kJitter = 2, kSpikes = 3 };
+
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
+
+}  // namespace
+
+FixStream::FixStream(const Scenario& scenario, const Trajectory& trajectory)
+    : scenario_(scenario),
+      trajectory_(trajectory),
+      frame_(scenario.originLatitudeDeg, scenario.originLongitudeDeg),
+      noise_(Random::stream(scenario.seed, kNoise)),
+      jitter_(Random::stream(scenario.seed, kJitter)),
+      spikeBearings_(Random::stream(scenario.seed, kSpikes)) {}
+
+double FixStream::sampleTimeMs(std::int64_t sample) {
+    // Whole milliseconds, as the NMEA time field carries them: the ideal state is computed
+    // for exactly the time that is written.
+    double timeMs = std::round(static_cast<double>(sample) * scenario_.periodMs);
+    if (scenario_.jitterMs > 0 && sample > 0) {
+        timeMs += jitter_.integer(-scenario_.jitterMs, scenario_.jitterMs);
+    }
+    return timeMs;
+}
+
+void FixStream::applySpikes(double timeS, double& eastM, double& northM, Fix& fix) {
+    const auto& spikes = trajectory_.spikes();
+    while (spike_ < spikes.size() && spikes[spike_].timeS <= timeS) {
+        const SpikeEvent& spike = spikes[spike_++];
+        const double bearing = spike.bearingDeg ? *spike.bearingDeg * kRadiansPerDegree
+                                                : spikeBearings_.uniform(0.0, 2.0 * std::numbers::pi);
+        eastM += spike.offsetM * std::sin(bearing);
+        northM += spike.offsetM * std::cos(bearing);
+        if (spike.speedMs) fix.speedMs = *spike.speedMs;
+        fix.isSpike = true;
+    }
+}
+
+bool FixStream::next(Fix& fix) {
+    const auto& legs = trajectory_.legs();
+    const double endMs = trajectory_.endS() * 1000.0;
+    for (;;) {
+        const std::int64_t sample = sample_++;
+        const double timeMs = sampleTimeMs(sample);
+        if (legs.empty() || timeMs >= endMs) return false;
+        const double timeS = timeMs / 1000.0;
+        while (leg_ + 1 < legs.size() && timeS >= legs[leg_].endS()) ++leg_;
+        const PlannedLeg& leg = legs[leg_];
+        if (leg.kind == LegKind::Gap) {
+            breakPending_ = true;
+            continue;
+        }
+        const Motion ideal = leg.at(timeS - leg.startS);
+        const FixQuality& quality = leg.quality;
+
+        fix = Fix();
+        fix.index = sample;
+        fix.timeMs = scenario_.startTimeMs + static_cast<std::int64_t>(timeMs);
+        fix.altitudeM = scenario_.altitudeM;
+        fix.valid = quality.valid;
+        fix.hdop = quality.hdop;
+        fix.sdopMs = quality.sdopMs;
+        fix.satsInView = quality.satsInView;
+        fix.satsUsed = std::min(quality.satsUsed, quality.satsInView);
+        fix.idealSpeedMs = ideal.speedMs;
+        fix.idealPathM = ideal.pathM;
+        const Geodetic idealPlace = frame_.toGeodetic(ideal.eastM, ideal.northM);
+        fix.idealLatitudeDeg = idealPlace.latitudeDeg;
+        fix.idealLongitudeDeg = idealPlace.longitudeDeg;
+        fix.courseDeg = frame_.courseAt(idealPlace, ideal.headingDeg * kRadiansPerDegree);
+
+        double eastM = ideal.eastM;
+        double northM = ideal.northM;
+        if (quality.positionNoiseM > 0.0) {
+            eastM += noise_.normal(quality.positionNoiseM);
+            northM += noise_.normal(quality.positionNoiseM);
+        }
+        fix.speedMs = ideal.speedMs;
+        if (quality.speedNoiseMs > 0.0) {
+            fix.speedMs = std::max(0.0, fix.speedMs + noise_.normal(quality.speedNoiseMs));
+        }
+        applySpikes(timeS, eastM, northM, fix);
+        if (eastM == ideal.eastM && northM == ideal.northM) {
+            fix.latitudeDeg = idealPlace.latitudeDeg;
+            fix.longitudeDeg = idealPlace.longitudeDeg;
+        } else {
+            const Geodetic written = frame_.toGeodetic(eastM, northM);
+            fix.latitudeDeg = written.latitudeDeg;
+            fix.longitudeDeg = written.longitudeDeg;
+        }
+
+        if (fix.valid) {
+            fix.followsBreak = breakPending_;
+            breakPending_ = false;
+        } else {
+            breakPending_ = true;
+        }
+        return true;
+    }
+}
+
+}  // namespace velarun::sessiongen

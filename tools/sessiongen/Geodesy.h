@@ -1,0 +1,44 @@
+#pragma once
+
+namespace velarun::sessiongen {
+
+// WGS 84 geometry for the generator: the ideal trajectory is laid out in metres on the
+// tangent plane of the origin and carried to latitude and longitude through earth-centred
+// coordinates, so no error builds up however long the session is.
+
+struct Ecef {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+struct Geodetic {
+    double latitudeDeg = 0.0;
+    double longitudeDeg = 0.0;
+    double heightM = 0.0;  // above the ellipsoid
+};
+
+Ecef geodeticToEcef(const Geodetic& position);
+Geodetic ecefToGeodetic(const Ecef& position);
+double distance(const Ecef& a, const Ecef& b);
+
+// East/north/up frame whose origin touches the ellipsoid at a given latitude and longitude.
+class LocalFrame {
+public:
+    LocalFrame(double originLatitudeDeg, double originLongitudeDeg);
+
+    Ecef toEcef(double eastM, double northM) const;
+    // Latitude and longitude of a point of the tangent plane (its height is dropped: the
+    // point is taken down the ellipsoid normal to the surface).
+    Geodetic toGeodetic(double eastM, double northM) const;
+    // Course over ground in degrees (0 to 360, clockwise from true north) at `place` of a
+    // motion whose direction on the tangent plane is planeHeadingRad: away from the origin the
+    // plane's north is no longer the local north.
+    double courseAt(const Geodetic& place, double planeHeadingRad) const;
+
+private:
+    Ecef origin_;
+    double sinLat_, cosLat_, sinLon_, cosLon_;
+};
+
+}  // namespace velarun::sessiongen

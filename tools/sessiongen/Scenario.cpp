@@ -1,0 +1,166 @@
+#include "sessiongen/Scenario.h"
+
+#include <cmath>
+
+#include "sessiongen/GenMessages.h"
+#include "sessiongen/TextFormat.h"
+
+namespace velarun::sessiongen {
+
+FixQuality QualityChanges::appliedTo(FixQuality base) const {
+    if (positionNoiseM) base.positionNoiseM = *positionNoiseM;
+    if (speedNoiseMs) base.speedNoiseMs = *speedNoiseMs;
+    if (sdopMs) base.sdopMs = *sdopMs;
+    if (hdop) base.hdop = *hdop;
+    if (satsUsed) base.satsUsed = *satsUsed;
+    if (satsInView) base.satsInView = *satsInView;
+    if (valid) base.valid = *valid;
+    return base;
+}
+
+QualityChanges QualityChanges::mergedWith(const QualityChanges& later) const {
+    QualityChanges merged = *this;
+    if (later.positionNoiseM) merged.positionNoiseM = later.positionNoiseM;
+    if (later.speedNoiseMs) merged.speedNoiseMs = later.speedNoiseMs;
+    if (later.sdopMs) merged.sdopMs = later.sdopMs;
+    if (later.hdop) merged.hdop = later.hdop;
+    if (later.satsUsed) merged.satsUsed = later.satsUsed;
+    if (later.satsInView) merged.satsInView = later.satsInView;
+    if (later.valid) merged.valid = later.valid;
+    return merged;
+}
+
+Leg runLeg(double speedMs, double headingDeg, double durationS) {
+    Leg leg;
+    leg.kind = LegKind::Run;
+    leg.speedMs = speedMs;
+    leg.headingDeg = headingDeg;
+    leg.durationS = durationS;
+    return leg;
+}
+
+Leg rampLeg(double fromSpeedMs, double toSpeedMs, double headingDeg, double durationS) {
+    Leg leg = runLeg(fromSpeedMs, headingDeg, durationS);
+    leg.endSpeedMs = toSpeedMs;
+    return leg;
+}
+
+Leg turnLeg(double radiusM, double angleDeg, double speedMs) {
+    Leg leg;
+    leg.kind = LegKind::Turn;
+    leg.radiusM = radiusM;
+    leg.angleDeg = angleDeg;
+    leg.speedMs = speedMs;
+    return leg;
+}
+
+Leg pauseLeg(double durationS) {
+    Leg leg;
+    leg.kind = LegKind::Pause;
+    leg.durationS = durationS;
+    return leg;
+}
+
+Leg gapLeg(double durationS) {
+    Leg leg;
+    leg.kind = LegKind::Gap;
+    leg.durationS = durationS;
+    return leg;
+}
+
+Leg spikeLeg(double offsetM, double bearingDeg, std::optional<double> speedMs) {
+    Leg leg;
+    leg.kind = LegKind::Spike;
+    leg.spikeOffsetM = offsetM;
+    leg.spikeBearingDeg = bearingDeg;
+    leg.spikeSpeedMs = speedMs;
+    return leg;
+}
+
+namespace {
+
+bool isNonNegative(const std::optional<double>& value) { return !value || (std::isfinite(*value) && *value >= 0.0); }
+
+bool isSatelliteCount(const std::optional<int>& value) { return !value || (*value >= 0 && *value <= 12); }
+
+bool qualityIsSound(const QualityChanges& q) {
+    return isNonNegative(q.positionNoiseM) && isNonNegative(q.speedNoiseMs) && isNonNegative(q.sdopMs) &&
+           isNonNegative(q.hdop) && isSatelliteCount(q.satsUsed) && isSatelliteCount(q.satsInView);
+}
+
+QualityChanges asChanges(const FixQuality& q) {
+    return {q.positionNoiseM, q.speedNoiseMs, q.sdopMs, q.hdop, q.satsUsed, q.satsInView, q.valid};
+}
+
+bool isPositive(const std::optional<double>& value) { return value && std::isfinite(*value) && *value > 0.0; }
+
+}  // namespace
+
+std::string checkLeg(const Leg& leg) {
+    if (!qualityIsSound(leg.quality)) return messages::kBadQuality;
+    if (!isNonNegative(leg.speedMs) || !isNonNegative(leg.endSpeedMs) || !isNonNegative(leg.spikeSpeedMs)) {
+        return messages::kNegativeSpeed;
+    }
+    switch (leg.kind) {
+    case LegKind::Run:
+        if (!leg.speedMs) return messages::kRunNeedsSpeed;
+        if (leg.durationS.has_value() == leg.distanceM.has_value()) return messages::kDurationOrDistance;
+        if (leg.durationS && !isPositive(leg.durationS)) return messages::kNeedsDuration;
+        if (leg.distanceM && (!isPositive(leg.distanceM) || *leg.speedMs + leg.endSpeedMs.value_or(*leg.speedMs) <= 0.0)) {
+            return messages::kDistanceNeedsSpeed;
+        }
+        break;
+    case LegKind::Pause:
+    case LegKind::Gap:
+        if (!isPositive(leg.durationS)) return messages::kNeedsDuration;
+        break;
+    case LegKind::Turn:
+        if (!(leg.radiusM > 0.0) || !std::isfinite(leg.radiusM) || leg.angleDeg == 0.0 || !std::isfinite(leg.angleDeg)) {
+            return messages::kBadTurn;
+        }
+        break;
+    case LegKind::Spike:
+        if (!(leg.spikeOffsetM >= 0.0) || (leg.spikeOffsetM == 0.0 && !leg.spikeSpeedMs)) {
+            return messages::kBadSpike;
+        }
+        break;
+    }
+    return {};
+}
+
+bool validate(const Scenario& scenario, std::string& error) {
+    if (scenario.legs.empty()) {
+        error = messages::kNoLegs;
+        return false;
+    }
+    if (!(scenario.periodMs > 0.0) || !std::isfinite(scenario.periodMs)) {
+        error = messages::kBadPeriod;
+        return false;
+    }
+    if (scenario.jitterMs < 0 || 2.0 * scenario.jitterMs >= scenario.periodMs) {
+        error = messages::kBadJitter;
+        return false;
+    }
+    if (!(std::fabs(scenario.originLatitudeDeg) <= 85.0) || !(std::fabs(scenario.originLongitudeDeg) <= 180.0)) {
+        error = messages::kBadOrigin;
+        return false;
+    }
+    if (scenario.durationS && !isPositive(scenario.durationS)) {
+        error = messages::kBadDuration;
+        return false;
+    }
+    if (!qualityIsSound(asChanges(scenario.quality))) {
+        error = messages::kBadQuality;
+        return false;
+    }
+    for (std::size_t i = 0; i < scenario.legs.size(); ++i) {
+        const std::string problem = checkLeg(scenario.legs[i]);
+        if (!problem.empty()) {
+            error = textf(messages::kAtLeg, i + 1, problem.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace velarun::sessiongen
