@@ -128,6 +128,11 @@ std::string checkLeg(const Leg& leg) {
     return {};
 }
 
+std::string legProblem(const Leg& leg, std::size_t index, const std::string& problem) {
+    return leg.sourceLine > 0 ? textf(messages::kAtLine, leg.sourceLine, problem.c_str())
+                              : textf(messages::kAtLeg, index + 1, problem.c_str());
+}
+
 bool validate(const Scenario& scenario, std::string& error) {
     if (scenario.legs.empty()) {
         error = messages::kNoLegs;
@@ -156,7 +161,7 @@ bool validate(const Scenario& scenario, std::string& error) {
     for (std::size_t i = 0; i < scenario.legs.size(); ++i) {
         const std::string problem = checkLeg(scenario.legs[i]);
         if (!problem.empty()) {
-            error = textf(messages::kAtLeg, i + 1, problem.c_str());
+            error = legProblem(scenario.legs[i], i, problem);
             return false;
         }
     }

@@ -50,6 +50,7 @@ struct Leg {
     std::optional<double> spikeBearingDeg;  // ... in this direction (random when not given)
     std::optional<double> spikeSpeedMs;     // ... and/or with this speed
     QualityChanges quality;            // for the fixes of this leg only
+    int sourceLine = 0;                // line of the scenario text, for messages (0: made in code)
 };
 
 // Which NMEA sentences each epoch carries; RMC always.
@@ -83,6 +84,10 @@ Leg spikeLeg(double offsetM, double bearingDeg, std::optional<double> speedMs = 
 
 // What is wrong with one leg on its own ("" when nothing).
 std::string checkLeg(const Leg& leg);
+
+// A problem of the leg at `index` (0-based), named by its line of the scenario text when it
+// has one, else by its number.
+std::string legProblem(const Leg& leg, std::size_t index, const std::string& problem);
 
 // Checks what can be checked without laying out the trajectory; false with a message.
 bool validate(const Scenario& scenario, std::string& error);

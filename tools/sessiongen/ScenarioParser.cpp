@@ -8,6 +8,7 @@
 #include "sessiongen/CivilTime.h"
 #include "sessiongen/GenMessages.h"
 #include "sessiongen/TextFormat.h"
+#include "sessiongen/Trajectory.h"
 
 namespace velarun::sessiongen {
 namespace {
@@ -88,7 +89,8 @@ class Parser {
 public:
     explicit Parser(Scenario& scenario) : scenario_(scenario) { frames_.push_back({1, {}}); }
 
-    bool line(std::string_view text) {
+    bool line(std::string_view text, int number) {
+        lineNumber_ = number;
         tokens_ = tokensOf(text);
         next_ = 0;
         seen_.clear();
@@ -240,6 +242,7 @@ private:
     bool leg(LegKind kind, const char* name) {
         Leg leg;
         leg.kind = kind;
+        leg.sourceLine = lineNumber_;
         next_ = 1;
         QualityChanges own;
         const bool takesQuality = kind != LegKind::Gap && kind != LegKind::Spike;
@@ -294,6 +297,7 @@ private:
     QualityChanges defaults_;
     std::vector<std::string_view> tokens_;
     std::size_t next_ = 0;
+    int lineNumber_ = 0;
     std::set<std::string> seen_;
     std::string problem_;
 };
@@ -309,7 +313,7 @@ bool parseScenario(std::string_view text, Scenario& scenario, std::string& error
         const std::size_t newline = text.find('\n');
         const std::string_view line = text.substr(0, newline);
         text = newline == std::string_view::npos ? std::string_view() : text.substr(newline + 1);
-        if (!parser.line(line)) {
+        if (!parser.line(line, lineNumber)) {
             error = textf(messages::kAtLine, lineNumber, parser.problem().c_str());
             return false;
         }
@@ -318,7 +322,9 @@ bool parseScenario(std::string_view text, Scenario& scenario, std::string& error
         error = textf(messages::kAtLine, lineNumber, parser.problem().c_str());
         return false;
     }
-    return validate(scenario, error);
+    // Laying out the legs finds what depends on the legs before (a turn without speed).
+    Trajectory trajectory;
+    return validate(scenario, error) && Trajectory::plan(scenario, trajectory, error);
 }
 
 }  // namespace velarun::sessiongen

@@ -5,7 +5,6 @@
 #include <numbers>
 
 #include "sessiongen/GenMessages.h"
-#include "sessiongen/TextFormat.h"
 
 namespace velarun::sessiongen {
 namespace {
@@ -66,7 +65,7 @@ bool Trajectory::plan(const Scenario& scenario, Trajectory& trajectory, std::str
     for (std::size_t i = 0; i < scenario.legs.size(); ++i) {
         const Leg& leg = scenario.legs[i];
         auto fail = [&](const char* problem) {
-            error = textf(messages::kAtLeg, i + 1, problem);
+            error = legProblem(leg, i, problem);
             return false;
         };
         if (leg.kind == LegKind::Spike) {
