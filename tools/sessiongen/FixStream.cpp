@@ -72,10 +72,11 @@ bool FixStream::next(Fix& fix) {
         fix.satsUsed = std::min(quality.satsUsed, quality.satsInView);
         fix.idealSpeedMs = ideal.speedMs;
         fix.idealPathM = ideal.pathM;
-        const Geodetic idealPlace = frame_.toGeodetic(ideal.eastM, ideal.northM);
-        fix.idealLatitudeDeg = idealPlace.latitudeDeg;
-        fix.idealLongitudeDeg = idealPlace.longitudeDeg;
-        fix.courseDeg = frame_.courseAt(idealPlace, ideal.headingDeg * kRadiansPerDegree);
+        const PlaceAndCourse idealPlace =
+            frame_.placeAndCourse(ideal.eastM, ideal.northM, ideal.headingDeg * kRadiansPerDegree);
+        fix.idealLatitudeDeg = idealPlace.place.latitudeDeg;
+        fix.idealLongitudeDeg = idealPlace.place.longitudeDeg;
+        fix.courseDeg = idealPlace.courseDeg;
 
         double eastM = ideal.eastM;
         double northM = ideal.northM;
@@ -89,8 +90,8 @@ bool FixStream::next(Fix& fix) {
         }
         applySpikes(timeS, eastM, northM, fix);
         if (eastM == ideal.eastM && northM == ideal.northM) {
-            fix.latitudeDeg = idealPlace.latitudeDeg;
-            fix.longitudeDeg = idealPlace.longitudeDeg;
+            fix.latitudeDeg = fix.idealLatitudeDeg;
+            fix.longitudeDeg = fix.idealLongitudeDeg;
         } else {
             const Geodetic written = frame_.toGeodetic(eastM, northM);
             fix.latitudeDeg = written.latitudeDeg;

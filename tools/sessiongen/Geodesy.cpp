@@ -30,24 +30,54 @@ Ecef geodeticToEcef(const Geodetic& position) {
             (n * (1.0 - kEccentricity2) + h) * sinLat};
 }
 
-Geodetic ecefToGeodetic(const Ecef& position) {
-    // Bowring's iteration: two rounds reach far below a micrometre near the surface.
-    const double p = std::hypot(position.x, position.y);
-    double beta = std::atan2(position.z * kSemiMajorM, p * kSemiMinorM);
-    double lat = 0.0;
-    for (int round = 0; round < 3; ++round) {
-        const double sinBeta = std::sin(beta);
-        const double cosBeta = std::cos(beta);
-        lat = std::atan2(position.z + kSecondEccentricity2 * kSemiMinorM * sinBeta * sinBeta * sinBeta,
-                         p - kEccentricity2 * kSemiMajorM * cosBeta * cosBeta * cosBeta);
-        beta = std::atan2((1.0 - kFlattening) * std::sin(lat), std::cos(lat));
+namespace {
+
+// A place on the ellipsoid with the sines and cosines of its latitude and longitude, which
+// the course needs as well.
+struct SurfacePlace {
+    double latitudeRad;
+    double longitudeRad;
+    double sinLat, cosLat, sinLon, cosLon;
+    double heightM;
+};
+
+// Bowring's iteration, carried by unit vectors instead of angles so that a round costs no
+// trigonometry; two rounds reach far below a micrometre near the surface.
+SurfacePlace surfacePlaceOf(const Ecef& position) {
+    const double p = std::sqrt(position.x * position.x + position.y * position.y);
+    double sinBeta = position.z * kSemiMajorM;
+    double cosBeta = p * kSemiMinorM;
+    double numerator = 0.0;
+    double denominator = 0.0;
+    for (int round = 0; round < 2; ++round) {
+        const double norm = std::sqrt(sinBeta * sinBeta + cosBeta * cosBeta);
+        sinBeta /= norm;
+        cosBeta /= norm;
+        numerator = position.z + kSecondEccentricity2 * kSemiMinorM * sinBeta * sinBeta * sinBeta;
+        denominator = p - kEccentricity2 * kSemiMajorM * cosBeta * cosBeta * cosBeta;
+        // The reduced latitude of the new estimate: tan beta = (1 - f) tan phi.
+        sinBeta = (1.0 - kFlattening) * numerator;
+        cosBeta = denominator;
     }
-    const double sinLat = std::sin(lat);
-    const double cosLat = std::cos(lat);
-    const double n = primeVerticalRadius(sinLat);
+    SurfacePlace place;
+    const double norm = std::sqrt(numerator * numerator + denominator * denominator);
+    place.sinLat = numerator / norm;
+    place.cosLat = denominator / norm;
+    place.latitudeRad = std::atan2(numerator, denominator);
+    place.longitudeRad = std::atan2(position.y, position.x);
+    place.cosLon = p > 0.0 ? position.x / p : 1.0;
+    place.sinLon = p > 0.0 ? position.y / p : 0.0;
+    const double n = primeVerticalRadius(place.sinLat);
     // Height from the component along the normal: well conditioned at every latitude.
-    const double height = p * cosLat + position.z * sinLat - n * (1.0 - kEccentricity2 * sinLat * sinLat);
-    return {lat / kRadiansPerDegree, std::atan2(position.y, position.x) / kRadiansPerDegree, height};
+    place.heightM = p * place.cosLat + position.z * place.sinLat - n * (1.0 - kEccentricity2 * place.sinLat * place.sinLat);
+    return place;
+}
+
+}  // namespace
+
+Geodetic ecefToGeodetic(const Ecef& position) {
+    const SurfacePlace place = surfacePlaceOf(position);
+    return {place.latitudeRad / kRadiansPerDegree, place.longitudeRad / kRadiansPerDegree, place.heightM};
 }
 
 double distance(const Ecef& a, const Ecef& b) {
@@ -75,22 +105,22 @@ Geodetic LocalFrame::toGeodetic(double eastM, double northM) const {
     return surface;
 }
 
-double LocalFrame::courseAt(const Geodetic& place, double planeHeadingRad) const {
+PlaceAndCourse LocalFrame::placeAndCourse(double eastM, double northM, double planeHeadingRad) const {
+    const SurfacePlace place = surfacePlaceOf(toEcef(eastM, northM));
+    // The direction of motion in earth-centred axes ...
     const double east = std::sin(planeHeadingRad);
     const double north = std::cos(planeHeadingRad);
-    // The direction in earth-centred axes ...
     const double dx = -sinLon_ * east - sinLat_ * cosLon_ * north;
     const double dy = cosLon_ * east - sinLat_ * sinLon_ * north;
     const double dz = cosLat_ * north;
-    // ... seen in the east and north axes of the place.
-    const double lat = place.latitudeDeg * kRadiansPerDegree;
-    const double lon = place.longitudeDeg * kRadiansPerDegree;
-    const double sinLat = std::sin(lat), cosLat = std::cos(lat), sinLon = std::sin(lon), cosLon = std::cos(lon);
-    const double localEast = -sinLon * dx + cosLon * dy;
-    const double localNorth = -sinLat * cosLon * dx - sinLat * sinLon * dy + cosLat * dz;
-    double degrees = std::atan2(localEast, localNorth) / kRadiansPerDegree;
-    if (degrees < 0.0) degrees += 360.0;
-    return degrees >= 360.0 ? 0.0 : degrees;
+    // ... seen in the east and north axes of the place: away from the origin the plane's
+    // north is no longer the local north.
+    const double localEast = -place.sinLon * dx + place.cosLon * dy;
+    const double localNorth = -place.sinLat * place.cosLon * dx - place.sinLat * place.sinLon * dy + place.cosLat * dz;
+    double course = std::atan2(localEast, localNorth) / kRadiansPerDegree;
+    if (course < 0.0) course += 360.0;
+    if (course >= 360.0) course = 0.0;
+    return {{place.latitudeRad / kRadiansPerDegree, place.longitudeRad / kRadiansPerDegree, 0.0}, course};
 }
 
 }  // namespace velarun::sessiongen

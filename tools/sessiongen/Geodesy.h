@@ -22,6 +22,11 @@ Ecef geodeticToEcef(const Geodetic& position);
 Geodetic ecefToGeodetic(const Ecef& position);
 double distance(const Ecef& a, const Ecef& b);
 
+struct PlaceAndCourse {
+    Geodetic place;     // on the ellipsoid surface
+    double courseDeg;   // 0 to 360, clockwise from the local true north
+};
+
 // East/north/up frame whose origin touches the ellipsoid at a given latitude and longitude.
 class LocalFrame {
 public:
@@ -31,10 +36,9 @@ public:
     // Latitude and longitude of a point of the tangent plane (its height is dropped: the
     // point is taken down the ellipsoid normal to the surface).
     Geodetic toGeodetic(double eastM, double northM) const;
-    // Course over ground in degrees (0 to 360, clockwise from true north) at `place` of a
-    // motion whose direction on the tangent plane is planeHeadingRad: away from the origin the
-    // plane's north is no longer the local north.
-    double courseAt(const Geodetic& place, double planeHeadingRad) const;
+    // The place of a point of the plane and the course over ground there of a motion whose
+    // direction on the plane is planeHeadingRad.
+    PlaceAndCourse placeAndCourse(double eastM, double northM, double planeHeadingRad) const;
 
 private:
     Ecef origin_;

@@ -16,15 +16,30 @@ void LineBuffer::append(std::string_view text) {
     size_ += text.size();
 }
 
+// Digits are produced two at a time from a table: most numbers of a sentence are short.
 void LineBuffer::appendUnsigned(std::uint64_t value, int minDigits) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count < minDigits) digits[count++] = '0';
-    while (count > 0) text_[size_++] = digits[--count];
+    int count = 24;
+    while (value >= 100) {
+        const auto pair = static_cast<unsigned>(value % 100) * 2;
+        value /= 100;
+        digits[--count] = kPairs[pair + 1];
+        digits[--count] = kPairs[pair];
+    }
+    if (value >= 10) {
+        const auto pair = static_cast<unsigned>(value) * 2;
+        digits[--count] = kPairs[pair + 1];
+        digits[--count] = kPairs[pair];
+    } else {
+        digits[--count] = static_cast<char>('0' + value);
+    }
+    for (int written = 24 - count; written < minDigits; ++written) text_[size_++] = '0';
+    std::memcpy(text_ + size_, digits + count, static_cast<std::size_t>(24 - count));
+    size_ += static_cast<std::size_t>(24 - count);
 }
 
 void LineBuffer::appendFixed(double value, int decimals, int minWholeDigits) {
