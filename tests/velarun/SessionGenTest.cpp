@@ -299,7 +299,7 @@ altitude 12.5
 rate 5
 seed 7
 sentences rmc,gga
-noise 0.5 speednoise 0.1 hdop 1.2
+noise 0.5 noisetime 20 speednoise 0.1 hdop 1.2
 run speed 10 to 20 heading 90 for 30
 repeat 2
   turn radius 15 angle -180 speed 8   # back the other way
@@ -324,6 +324,7 @@ run speed 12 for 10 view 8 status valid
     coded.seed = 7;
     coded.sentences = {true, false, false};
     coded.quality.positionNoiseM = 0.5;
+    coded.quality.noiseTimeS = 20.0;
     coded.quality.speedNoiseMs = 0.1;
     coded.quality.hdop = 1.2;
     sg::Leg reach;
@@ -339,7 +340,9 @@ run speed 12 for 10 view 8 status valid
     sg::Leg last;
     last.speedMs = 12.0;
     last.durationS = 10.0;
-    last.quality = {std::nullopt, std::nullopt, std::nullopt, std::nullopt, 6, 8, true};
+    last.quality.satsUsed = 6;
+    last.quality.satsInView = 8;
+    last.quality.valid = true;
     coded.legs = {sg::rampLeg(10.0, 20.0, 90.0, 30.0), sg::turnLeg(15.0, -180.0, 8.0), reach,
                   sg::turnLeg(15.0, -180.0, 8.0), reach, pause, gap, sg::spikeLeg(200.0, 45.0, 40.0), last};
 
@@ -382,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"pause for 10\nturn radius 10 angle 90\n", "line 2: a turn needs a speed above 0"},
         BadScenario{"spike bearing 10\n", "line 1: a spike needs an offset (0 or more) and/or a speed"},
         BadScenario{"run speed 3 for 10 sats 13\n",
-                    "line 1: noise, speednoise, sdop and hdop must be 0 or more, sats and view 0 to 12"},
+                    "line 1: noise, noisetime, speednoise, sdop and hdop must be 0 or more, sats and view 0 to 12"},
         BadScenario{"run speed 3 for 10 status lost\n", "line 1: status must be valid or void"},
         BadScenario{"start 2024-04-31T10:00:00\n", "line 1: start must be written YYYY-MM-DDThh:mm:ss[.sss][Z]"},
         BadScenario{"sentences gga,gsa\n",
@@ -438,6 +441,44 @@ TEST(SessionGenScenario, SeedNoiseSpikesAndJitterBehave) {
     const double rms = std::sqrt(sumSquares / static_cast<double>(fixes.size() - 1));
     EXPECT_NEAR(rms, 2.0 * std::sqrt(2.0), 0.15);
 }
+
+struct NoiseCase {
+    double correlationS;
+    double offsetRmsMin, offsetRmsMax;  // metres from the ideal place
+    double changeRmsMin, changeRmsMax;  // change of that error from one fix to the next
+};
+
+class PositionNoise : public testing::TestWithParam<NoiseCase> {};
+
+// An error of 2 m in each axis: independent per fix it jumps by about 4 m between fixes; with
+// a correlation time of 30 s it drifts by about 0.33 m per 0.2 s step at the same spread.
+TEST_P(PositionNoise, HasItsSpreadAndCorrelation) {
+    const NoiseCase c = GetParam();
+    sg::Scenario scenario = fiveHertz({sg::runLeg(12.0, 30.0, 600.0)});
+    scenario.quality.positionNoiseM = 2.0;
+    scenario.quality.noiseTimeS = c.correlationS;
+    const std::vector<sg::Fix> fixes = fixesOf(scenario);
+    double offsetSquares = 0.0;
+    double changeSquares = 0.0;
+    sg::Ecef previous;
+    for (std::size_t i = 0; i < fixes.size(); ++i) {
+        const sg::Ecef written = sg::geodeticToEcef({fixes[i].latitudeDeg, fixes[i].longitudeDeg, 0.0});
+        const sg::Ecef ideal = sg::geodeticToEcef({fixes[i].idealLatitudeDeg, fixes[i].idealLongitudeDeg, 0.0});
+        const sg::Ecef error{written.x - ideal.x, written.y - ideal.y, written.z - ideal.z};
+        offsetSquares += std::pow(sg::distance(error, {}), 2);
+        if (i > 0) changeSquares += std::pow(sg::distance(error, previous), 2);
+        previous = error;
+    }
+    const double offsetRms = std::sqrt(offsetSquares / static_cast<double>(fixes.size()));
+    const double changeRms = std::sqrt(changeSquares / static_cast<double>(fixes.size() - 1));
+    EXPECT_GT(offsetRms, c.offsetRmsMin);
+    EXPECT_LT(offsetRms, c.offsetRmsMax);
+    EXPECT_GT(changeRms, c.changeRmsMin);
+    EXPECT_LT(changeRms, c.changeRmsMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionGen, PositionNoise,
+                         testing::Values(NoiseCase{0.0, 2.7, 2.95, 3.8, 4.2}, NoiseCase{30.0, 1.5, 4.0, 0.29, 0.37}));
 
 // --- truth -------------------------------------------------------------------------------
 

@@ -44,6 +44,24 @@ void FixStream::applySpikes(double timeS, double& eastM, double& northM, Fix& fi
     }
 }
 
+// Independent errors per fix, or with a correlation time a first-order Gauss-Markov process
+// with the same spread: receivers' position errors wander slowly, so positions a fraction of
+// a second apart share most of their error.
+void FixStream::updatePositionError(const FixQuality& quality, double timeS) {
+    const double sigma = quality.positionNoiseM;
+    if (sigma <= 0.0) {
+        errorEastM_ = errorNorthM_ = 0.0;
+        errorTimeS_ = -1.0;
+        return;
+    }
+    double keep = 0.0;
+    if (quality.noiseTimeS > 0.0 && errorTimeS_ >= 0.0) keep = std::exp(-(timeS - errorTimeS_) / quality.noiseTimeS);
+    const double fresh = sigma * std::sqrt(1.0 - keep * keep);
+    errorEastM_ = keep * errorEastM_ + noise_.normal(fresh);
+    errorNorthM_ = keep * errorNorthM_ + noise_.normal(fresh);
+    errorTimeS_ = timeS;
+}
+
 bool FixStream::next(Fix& fix) {
     const auto& legs = trajectory_.legs();
     const double endMs = trajectory_.endS() * 1000.0;
@@ -80,10 +98,9 @@ bool FixStream::next(Fix& fix) {
 
         double eastM = ideal.eastM;
         double northM = ideal.northM;
-        if (quality.positionNoiseM > 0.0) {
-            eastM += noise_.normal(quality.positionNoiseM);
-            northM += noise_.normal(quality.positionNoiseM);
-        }
+        updatePositionError(quality, timeS);
+        eastM += errorEastM_;
+        northM += errorNorthM_;
         fix.speedMs = ideal.speedMs;
         if (quality.speedNoiseMs > 0.0) {
             fix.speedMs = std::max(0.0, fix.speedMs + noise_.normal(quality.speedNoiseMs));

@@ -22,6 +22,7 @@ public:
 private:
     double sampleTimeMs(std::int64_t sample);
     void applySpikes(double timeS, double& eastM, double& northM, Fix& fix);
+    void updatePositionError(const FixQuality& quality, double timeS);
 
     const Scenario& scenario_;
     const Trajectory& trajectory_;
@@ -33,6 +34,9 @@ private:
     std::size_t leg_ = 0;
     std::size_t spike_ = 0;
     bool breakPending_ = false;
+    double errorEastM_ = 0.0;
+    double errorNorthM_ = 0.0;
+    double errorTimeS_ = -1.0;  // time of the last position error drawn, -1 before the first
 };
 
 }  // namespace velarun::sessiongen

@@ -10,7 +10,7 @@ inline constexpr const char* kBadJitter = "jitter must be 0 or more and below ha
 inline constexpr const char* kBadOrigin = "the origin must lie between latitudes -85 and 85 and longitudes -180 and 180";
 inline constexpr const char* kBadDuration = "the session duration must be above 0 s";
 inline constexpr const char* kBadQuality =
-    "noise, speednoise, sdop and hdop must be 0 or more, sats and view 0 to 12";
+    "noise, noisetime, speednoise, sdop and hdop must be 0 or more, sats and view 0 to 12";
 inline constexpr const char* kNegativeSpeed = "speeds must be 0 or more";
 inline constexpr const char* kRunNeedsSpeed = "a run needs a speed";
 inline constexpr const char* kDurationOrDistance = "give either a duration or a distance";

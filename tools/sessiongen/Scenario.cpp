@@ -9,6 +9,7 @@ namespace velarun::sessiongen {
 
 FixQuality QualityChanges::appliedTo(FixQuality base) const {
     if (positionNoiseM) base.positionNoiseM = *positionNoiseM;
+    if (noiseTimeS) base.noiseTimeS = *noiseTimeS;
     if (speedNoiseMs) base.speedNoiseMs = *speedNoiseMs;
     if (sdopMs) base.sdopMs = *sdopMs;
     if (hdop) base.hdop = *hdop;
@@ -21,6 +22,7 @@ FixQuality QualityChanges::appliedTo(FixQuality base) const {
 QualityChanges QualityChanges::mergedWith(const QualityChanges& later) const {
     QualityChanges merged = *this;
     if (later.positionNoiseM) merged.positionNoiseM = later.positionNoiseM;
+    if (later.noiseTimeS) merged.noiseTimeS = later.noiseTimeS;
     if (later.speedNoiseMs) merged.speedNoiseMs = later.speedNoiseMs;
     if (later.sdopMs) merged.sdopMs = later.sdopMs;
     if (later.hdop) merged.hdop = later.hdop;
@@ -84,12 +86,12 @@ bool isNonNegative(const std::optional<double>& value) { return !value || (std::
 bool isSatelliteCount(const std::optional<int>& value) { return !value || (*value >= 0 && *value <= 12); }
 
 bool qualityIsSound(const QualityChanges& q) {
-    return isNonNegative(q.positionNoiseM) && isNonNegative(q.speedNoiseMs) && isNonNegative(q.sdopMs) &&
+    return isNonNegative(q.positionNoiseM) && isNonNegative(q.noiseTimeS) && isNonNegative(q.speedNoiseMs) && isNonNegative(q.sdopMs) &&
            isNonNegative(q.hdop) && isSatelliteCount(q.satsUsed) && isSatelliteCount(q.satsInView);
 }
 
 QualityChanges asChanges(const FixQuality& q) {
-    return {q.positionNoiseM, q.speedNoiseMs, q.sdopMs, q.hdop, q.satsUsed, q.satsInView, q.valid};
+    return {q.positionNoiseM, q.noiseTimeS, q.speedNoiseMs, q.sdopMs, q.hdop, q.satsUsed, q.satsInView, q.valid};
 }
 
 bool isPositive(const std::optional<double>& value) { return value && std::isfinite(*value) && *value > 0.0; }

@@ -10,6 +10,7 @@ namespace velarun::sessiongen {
 // What the receiver reports about each fix of a stretch of the session.
 struct FixQuality {
     double positionNoiseM = 0.0;  // standard deviation of the east and of the north error
+    double noiseTimeS = 0.0;      // correlation time of the position error (0: new every fix)
     double speedNoiseMs = 0.0;    // standard deviation of the reported speed's error
     double sdopMs = 0.2;          // speed accuracy, for the formats that carry one
     double hdop = 0.9;
@@ -21,6 +22,7 @@ struct FixQuality {
 // Quality values one leg (or a later option line) changes; the rest stay as they were.
 struct QualityChanges {
     std::optional<double> positionNoiseM;
+    std::optional<double> noiseTimeS;
     std::optional<double> speedNoiseMs;
     std::optional<double> sdopMs;
     std::optional<double> hdop;

@@ -157,6 +157,7 @@ private:
     bool quality(std::string_view word, QualityChanges& changes, bool& known) {
         known = true;
         if (word == "noise") return number(word, changes.positionNoiseM);
+        if (word == "noisetime") return number(word, changes.noiseTimeS);
         if (word == "speednoise") return number(word, changes.speedNoiseMs);
         if (word == "sdop") return number(word, changes.sdopMs);
         if (word == "hdop") return number(word, changes.hdop);
