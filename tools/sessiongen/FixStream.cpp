@@ -5,21 +5,13 @@
 #include <numbers>
 
 namespace velarun::sessiongen {
-namespace {
-
-enum StreamPurpose : std::uint64_t { kNoise = 1, kJitter = 2, kSpikes = 3 };
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
-
-}  // namespace
-
 FixStream::FixStream(const Scenario& scenario, const Trajectory& trajectory)
     : scenario_(scenario),
       trajectory_(trajectory),
       frame_(scenario.originLatitudeDeg, scenario.originLongitudeDeg),
-      noise_(Random::stream(scenario.seed, kNoise)),
-      jitter_(Random::stream(scenario.seed, kJitter)),
-      spikeBearings_(Random::stream(scenario.seed, kSpikes)) {}
+      noise_(Random::stream(scenario.seed, RandomPurpose::kNoise)),
+      jitter_(Random::stream(scenario.seed, RandomPurpose::kJitter)),
+      spikeBearings_(Random::stream(scenario.seed, RandomPurpose::kSpikeBearings)) {}
 
 double FixStream::sampleTimeMs(std::int64_t sample) {
     // Whole milliseconds, as the NMEA time field carries them: the ideal state is computed

@@ -11,7 +11,6 @@ constexpr double kFlattening = 1.0 / 298.257223563;
 constexpr double kEccentricity2 = kFlattening * (2.0 - kFlattening);
 constexpr double kSemiMinorM = kSemiMajorM * (1.0 - kFlattening);
 constexpr double kSecondEccentricity2 = kEccentricity2 / (1.0 - kEccentricity2);
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 double primeVerticalRadius(double sinLat) {
     return kSemiMajorM / std::sqrt(1.0 - kEccentricity2 * sinLat * sinLat);

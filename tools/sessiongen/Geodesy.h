@@ -1,6 +1,10 @@
 #pragma once
 
+#include <numbers>
+
 namespace velarun::sessiongen {
+
+inline constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 // WGS 84 geometry for the generator: the ideal trajectory is laid out in metres on the
 // tangent plane of the origin and carried to latitude and longitude through earth-centred

@@ -22,9 +22,9 @@ Random::Random(std::uint64_t seed) {
     }
 }
 
-Random Random::stream(std::uint64_t seed, std::uint64_t purpose) {
+Random Random::stream(std::uint64_t seed, RandomPurpose purpose) {
     std::uint64_t mixed = seed;
-    return Random(splitMix(mixed) ^ (purpose * 0xD6E8FEB86659FD93ULL));
+    return Random(splitMix(mixed) ^ (static_cast<std::uint64_t>(purpose) * 0xD6E8FEB86659FD93ULL));
 }
 
 // xoshiro256**

@@ -4,6 +4,9 @@
 
 namespace velarun::sessiongen {
 
+// The independent streams drawn from one scenario seed.
+enum class RandomPurpose : std::uint64_t { kNoise = 1, kJitter = 2, kSpikeBearings = 3, kSky = 4 };
+
 // Deterministic random numbers: the same seed gives the same session on every platform and
 // standard library (std::normal_distribution is not specified bit for bit, so the normal
 // variates are drawn here with the polar method).
@@ -19,7 +22,7 @@ public:
 
     // An independent stream for another purpose, so that switching noise on or off in one
     // place does not move the numbers drawn elsewhere.
-    static Random stream(std::uint64_t seed, std::uint64_t purpose);
+    static Random stream(std::uint64_t seed, RandomPurpose purpose);
 
 private:
     std::uint64_t state_[4];

@@ -7,34 +7,41 @@
 
 namespace velarun::sessiongen {
 
+namespace {
+
+// Calls f(member of FixQuality, member of QualityChanges) for every receiver option: the one
+// list of them.
+template <typename F>
+void forEachQualityField(F&& f) {
+    f(&FixQuality::positionNoiseM, &QualityChanges::positionNoiseM);
+    f(&FixQuality::noiseTimeS, &QualityChanges::noiseTimeS);
+    f(&FixQuality::speedNoiseMs, &QualityChanges::speedNoiseMs);
+    f(&FixQuality::sdopMs, &QualityChanges::sdopMs);
+    f(&FixQuality::hdop, &QualityChanges::hdop);
+    f(&FixQuality::satsUsed, &QualityChanges::satsUsed);
+    f(&FixQuality::satsInView, &QualityChanges::satsInView);
+    f(&FixQuality::valid, &QualityChanges::valid);
+}
+
+}  // namespace
+
 FixQuality QualityChanges::appliedTo(FixQuality base) const {
-    if (positionNoiseM) base.positionNoiseM = *positionNoiseM;
-    if (noiseTimeS) base.noiseTimeS = *noiseTimeS;
-    if (speedNoiseMs) base.speedNoiseMs = *speedNoiseMs;
-    if (sdopMs) base.sdopMs = *sdopMs;
-    if (hdop) base.hdop = *hdop;
-    if (satsUsed) base.satsUsed = *satsUsed;
-    if (satsInView) base.satsInView = *satsInView;
-    if (valid) base.valid = *valid;
+    forEachQualityField([&](auto value, auto change) {
+        if (this->*change) base.*value = *(this->*change);
+    });
     return base;
 }
 
 QualityChanges QualityChanges::mergedWith(const QualityChanges& later) const {
     QualityChanges merged = *this;
-    if (later.positionNoiseM) merged.positionNoiseM = later.positionNoiseM;
-    if (later.noiseTimeS) merged.noiseTimeS = later.noiseTimeS;
-    if (later.speedNoiseMs) merged.speedNoiseMs = later.speedNoiseMs;
-    if (later.sdopMs) merged.sdopMs = later.sdopMs;
-    if (later.hdop) merged.hdop = later.hdop;
-    if (later.satsUsed) merged.satsUsed = later.satsUsed;
-    if (later.satsInView) merged.satsInView = later.satsInView;
-    if (later.valid) merged.valid = later.valid;
+    forEachQualityField([&](auto, auto change) {
+        if (later.*change) merged.*change = later.*change;
+    });
     return merged;
 }
 
 Leg runLeg(double speedMs, double headingDeg, double durationS) {
     Leg leg;
-    leg.kind = LegKind::Run;
     leg.speedMs = speedMs;
     leg.headingDeg = headingDeg;
     leg.durationS = durationS;
@@ -64,9 +71,8 @@ Leg pauseLeg(double durationS) {
 }
 
 Leg gapLeg(double durationS) {
-    Leg leg;
+    Leg leg = pauseLeg(durationS);
     leg.kind = LegKind::Gap;
-    leg.durationS = durationS;
     return leg;
 }
 
@@ -90,8 +96,10 @@ bool qualityIsSound(const QualityChanges& q) {
            isNonNegative(q.hdop) && isSatelliteCount(q.satsUsed) && isSatelliteCount(q.satsInView);
 }
 
-QualityChanges asChanges(const FixQuality& q) {
-    return {q.positionNoiseM, q.noiseTimeS, q.speedNoiseMs, q.sdopMs, q.hdop, q.satsUsed, q.satsInView, q.valid};
+QualityChanges asChanges(const FixQuality& quality) {
+    QualityChanges changes;
+    forEachQualityField([&](auto value, auto change) { changes.*change = quality.*value; });
+    return changes;
 }
 
 bool isPositive(const std::optional<double>& value) { return value && std::isfinite(*value) && *value > 0.0; }

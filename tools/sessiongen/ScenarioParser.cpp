@@ -176,11 +176,8 @@ private:
 
     bool setting(std::string_view word, bool& known) {
         known = true;
-        if (word == "start") {
-            std::string_view text;
-            if (!value(word, text)) return false;
-            return readStart(text, scenario_.startTimeMs) || fail(messages::kBadStart);
-        }
+        std::string_view text;
+        if (word == "start") return value(word, text) && (readStart(text, scenario_.startTimeMs) || fail(messages::kBadStart));
         if (word == "origin") return number(word, scenario_.originLatitudeDeg) && number(word, scenario_.originLongitudeDeg);
         if (word == "altitude") return number(word, scenario_.altitudeM);
         if (word == "period") return number(word, scenario_.periodMs);
@@ -194,9 +191,7 @@ private:
         if (word == "seed") return number(word, scenario_.seed);
         if (word == "duration") return number(word, scenario_.durationS);
         if (word == "sentences") {
-            std::string_view text;
-            if (!value(word, text)) return false;
-            return parseSentenceList(text, scenario_.sentences) || fail(messages::kBadSentences);
+            return value(word, text) && (parseSentenceList(text, scenario_.sentences) || fail(messages::kBadSentences));
         }
         known = false;
         return true;

@@ -5,12 +5,11 @@
 namespace velarun::sessiongen {
 
 namespace {
-constexpr std::uint64_t kSkyStream = 4;
 constexpr int kPrnCount = 32;
 }  // namespace
 
 Sky Sky::fromSeed(std::uint64_t seed) {
-    Random random = Random::stream(seed, kSkyStream);
+    Random random = Random::stream(seed, RandomPurpose::kSky);
     std::array<int, kPrnCount> prns{};
     for (int i = 0; i < kPrnCount; ++i) prns[i] = i + 1;
     Sky sky;

@@ -4,12 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "sessiongen/Geodesy.h"
 #include "sessiongen/GenMessages.h"
 
 namespace velarun::sessiongen {
 namespace {
-
-constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 double normalisedDegrees(double radians) {
     double degrees = std::fmod(radians / kRadiansPerDegree, 360.0);
