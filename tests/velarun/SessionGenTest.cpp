@@ -381,11 +381,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadScenario{"run speed 3 for 10 distance 30\n", "line 1: give either a duration or a distance"},
         BadScenario{"run heading 3 for 10\n", "line 1: a run needs a speed"},
         BadScenario{"run speed 0 distance 50\n", "line 1: a distance needs a speed above 0"},
-        BadScenario{"turn radius 0 angle 90\n", "line 1: a turn needs a radius above 0 m and an angle other than 0"},
+        BadScenario{"turn radius 0 angle 90\n",
+                    "line 1: a turn needs a radius above 0 m (at most 100000) and an angle other than 0"},
+        BadScenario{"run speed 1001 for 10\n", "line 1: speeds must be 0 to 1000 m/s"},
+        BadScenario{"run speed 10 to -1 for 10\n", "line 1: speeds must be 0 to 1000 m/s"},
+        BadScenario{"run speed 10 heading nan for 10\n", "line 1: \"nan\" is not a number for \"heading\""},
+        BadScenario{"altitude 1e6\nrun speed 3 for 1\n", "the altitude must lie between -100000 and 100000 m"},
         BadScenario{"pause for 10\nturn radius 10 angle 90\n", "line 2: a turn needs a speed above 0"},
-        BadScenario{"spike bearing 10\n", "line 1: a spike needs an offset (0 or more) and/or a speed"},
+        BadScenario{"spike bearing 10\n", "line 1: a spike needs an offset (0 to 100000 m) and/or a speed"},
         BadScenario{"run speed 3 for 10 sats 13\n",
-                    "line 1: noise, noisetime, speednoise, sdop and hdop must be 0 or more, sats and view 0 to 12"},
+                    "line 1: noise, noisetime, speednoise, sdop and hdop must be 0 to 10000, sats and view 0 to 12"},
         BadScenario{"run speed 3 for 10 status lost\n", "line 1: status must be valid or void"},
         BadScenario{"start 2024-04-31T10:00:00\n", "line 1: start must be written YYYY-MM-DDThh:mm:ss[.sss][Z]"},
         BadScenario{"sentences gga,gsa\n",
@@ -400,6 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "jitter must be 0 or more and below half the sampling period"},
         BadScenario{"origin 89 5\nrun speed 3 for 1\n",
                     "the origin must lie between latitudes -85 and 85 and longitudes -180 and 180"},
+        BadScenario{"rate 100\nrun speed 3 for 86401\n", "the session would have more than 8640000 fixes"},
         BadScenario{"# nothing\n", "the scenario has no legs"}));
 
 TEST(SessionGenScenario, SeedNoiseSpikesAndJitterBehave) {

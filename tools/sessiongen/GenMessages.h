@@ -9,16 +9,18 @@ inline constexpr const char* kBadPeriod = "the sampling period must be above 0 m
 inline constexpr const char* kBadJitter = "jitter must be 0 or more and below half the sampling period";
 inline constexpr const char* kBadOrigin = "the origin must lie between latitudes -85 and 85 and longitudes -180 and 180";
 inline constexpr const char* kBadDuration = "the session duration must be above 0 s";
+inline constexpr const char* kBadAltitude = "the altitude must lie between -100000 and 100000 m";
 inline constexpr const char* kBadQuality =
-    "noise, noisetime, speednoise, sdop and hdop must be 0 or more, sats and view 0 to 12";
-inline constexpr const char* kNegativeSpeed = "speeds must be 0 or more";
+    "noise, noisetime, speednoise, sdop and hdop must be 0 to 10000, sats and view 0 to 12";
+inline constexpr const char* kBadSpeed = "speeds must be 0 to 1000 m/s";
+inline constexpr const char* kBadDirection = "headings and bearings must be finite";
 inline constexpr const char* kRunNeedsSpeed = "a run needs a speed";
 inline constexpr const char* kDurationOrDistance = "give either a duration or a distance";
 inline constexpr const char* kNeedsDuration = "the leg needs a duration above 0 s";
 inline constexpr const char* kDistanceNeedsSpeed = "a distance needs a speed above 0";
-inline constexpr const char* kBadTurn = "a turn needs a radius above 0 m and an angle other than 0";
+inline constexpr const char* kBadTurn = "a turn needs a radius above 0 m (at most 100000) and an angle other than 0";
 inline constexpr const char* kTurnNeedsSpeed = "a turn needs a speed above 0";
-inline constexpr const char* kBadSpike = "a spike needs an offset (0 or more) and/or a speed";
+inline constexpr const char* kBadSpike = "a spike needs an offset (0 to 100000 m) and/or a speed";
 inline constexpr const char* kTooManyFixes = "the session would have more than %lld fixes";
 
 // scenario text
@@ -49,6 +51,8 @@ inline constexpr const char* kUserDurationLabel = "user %.0fs";
 inline constexpr const char* kTimestamp = "%04d-%02d-%02d %02d:%02d:%02d.%03d";
 
 // command
+inline constexpr const char* kReport = "velarun-gen: %s\n";
+inline constexpr const char* kInFile = "%s: %s";
 inline constexpr const char* kCannotRead = "cannot read %s";
 inline constexpr const char* kCannotWrite = "cannot write %s";
 inline constexpr const char* kWritten = "velarun-gen: %lld fixes written to %s\n";

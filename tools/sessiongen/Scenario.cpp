@@ -87,13 +87,24 @@ Leg spikeLeg(double offsetM, double bearingDeg, std::optional<double> speedMs) {
 
 namespace {
 
-bool isNonNegative(const std::optional<double>& value) { return !value || (std::isfinite(*value) && *value >= 0.0); }
+constexpr double kMaxQualityValue = 10000.0;
+constexpr double kMaxSpeedMs = 1000.0;
+constexpr double kMaxLengthM = 100000.0;
+constexpr double kMaxAltitudeM = 100000.0;
+
+bool isWithin(const std::optional<double>& value, double highest) {
+    return !value || (*value >= 0.0 && *value <= highest);  // false for NaN
+}
+
+bool isFinite(const std::optional<double>& value) { return !value || std::isfinite(*value); }
 
 bool isSatelliteCount(const std::optional<int>& value) { return !value || (*value >= 0 && *value <= 12); }
 
 bool qualityIsSound(const QualityChanges& q) {
-    return isNonNegative(q.positionNoiseM) && isNonNegative(q.noiseTimeS) && isNonNegative(q.speedNoiseMs) && isNonNegative(q.sdopMs) &&
-           isNonNegative(q.hdop) && isSatelliteCount(q.satsUsed) && isSatelliteCount(q.satsInView);
+    for (const auto& value : {q.positionNoiseM, q.noiseTimeS, q.speedNoiseMs, q.sdopMs, q.hdop}) {
+        if (!isWithin(value, kMaxQualityValue)) return false;
+    }
+    return isSatelliteCount(q.satsUsed) && isSatelliteCount(q.satsInView);
 }
 
 QualityChanges asChanges(const FixQuality& quality) {
@@ -108,9 +119,11 @@ bool isPositive(const std::optional<double>& value) { return value && std::isfin
 
 std::string checkLeg(const Leg& leg) {
     if (!qualityIsSound(leg.quality)) return messages::kBadQuality;
-    if (!isNonNegative(leg.speedMs) || !isNonNegative(leg.endSpeedMs) || !isNonNegative(leg.spikeSpeedMs)) {
-        return messages::kNegativeSpeed;
+    if (!isWithin(leg.speedMs, kMaxSpeedMs) || !isWithin(leg.endSpeedMs, kMaxSpeedMs) ||
+        !isWithin(leg.spikeSpeedMs, kMaxSpeedMs)) {
+        return messages::kBadSpeed;
     }
+    if (!isFinite(leg.headingDeg) || !isFinite(leg.spikeBearingDeg)) return messages::kBadDirection;
     switch (leg.kind) {
     case LegKind::Run:
         if (!leg.speedMs) return messages::kRunNeedsSpeed;
@@ -125,12 +138,12 @@ std::string checkLeg(const Leg& leg) {
         if (!isPositive(leg.durationS)) return messages::kNeedsDuration;
         break;
     case LegKind::Turn:
-        if (!(leg.radiusM > 0.0) || !std::isfinite(leg.radiusM) || leg.angleDeg == 0.0 || !std::isfinite(leg.angleDeg)) {
+        if (!(leg.radiusM > 0.0 && leg.radiusM <= kMaxLengthM) || leg.angleDeg == 0.0 || !std::isfinite(leg.angleDeg)) {
             return messages::kBadTurn;
         }
         break;
     case LegKind::Spike:
-        if (!(leg.spikeOffsetM >= 0.0) || (leg.spikeOffsetM == 0.0 && !leg.spikeSpeedMs)) {
+        if (!isWithin(leg.spikeOffsetM, kMaxLengthM) || (leg.spikeOffsetM == 0.0 && !leg.spikeSpeedMs)) {
             return messages::kBadSpike;
         }
         break;
@@ -158,6 +171,10 @@ bool validate(const Scenario& scenario, std::string& error) {
     }
     if (!(std::fabs(scenario.originLatitudeDeg) <= 85.0) || !(std::fabs(scenario.originLongitudeDeg) <= 180.0)) {
         error = messages::kBadOrigin;
+        return false;
+    }
+    if (!(std::fabs(scenario.altitudeM) <= kMaxAltitudeM)) {
+        error = messages::kBadAltitude;
         return false;
     }
     if (scenario.durationS && !isPositive(scenario.durationS)) {

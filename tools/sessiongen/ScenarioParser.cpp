@@ -1,8 +1,10 @@
 #include "sessiongen/ScenarioParser.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <set>
+#include <type_traits>
 #include <vector>
 
 #include "sessiongen/CivilTime.h"
@@ -30,10 +32,14 @@ std::vector<std::string_view> tokensOf(std::string_view line) {
     return tokens;
 }
 
+// A whole token as a number; "nan" and "inf" are not numbers here.
 template <typename Number>
 bool readNumber(std::string_view text, Number& value) {
     const char* end = text.data() + text.size();
     const auto [stop, problem] = std::from_chars(text.data(), end, value);
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!std::isfinite(value)) return false;
+    }
     return problem == std::errc() && stop == end;
 }
 

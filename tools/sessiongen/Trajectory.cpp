@@ -6,9 +6,13 @@
 
 #include "sessiongen/Geodesy.h"
 #include "sessiongen/GenMessages.h"
+#include "sessiongen/TextFormat.h"
 
 namespace velarun::sessiongen {
 namespace {
+
+// Ten days at 10 Hz (about 4 GB of NMEA): a bound that keeps a typing error from filling the disk.
+constexpr long long kMaxFixes = 10LL * 86400 * 10;
 
 double normalisedDegrees(double radians) {
     double degrees = std::fmod(radians / kRadiansPerDegree, 360.0);
@@ -109,6 +113,10 @@ bool Trajectory::plan(const Scenario& scenario, Trajectory& trajectory, std::str
         trajectory.legs_.push_back(planned);
     }
     trajectory.endS_ = scenario.durationS ? std::min(*scenario.durationS, cursor.timeS) : cursor.timeS;
+    if (trajectory.endS_ * 1000.0 / scenario.periodMs > static_cast<double>(kMaxFixes)) {
+        error = textf(messages::kTooManyFixes, kMaxFixes);
+        return false;
+    }
     return true;
 }
 

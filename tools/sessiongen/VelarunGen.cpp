@@ -31,7 +31,7 @@ bool readFile(const std::string& path, std::string& text) {
     return !in.bad();
 }
 
-void report(const std::string& message) { std::fprintf(stderr, "velarun-gen: %s\n", message.c_str()); }
+void report(const std::string& message) { std::fprintf(stderr, sg::messages::kReport, message.c_str()); }
 
 int writeSession(const sg::Scenario& scenario, const std::string& path) {
     const bool toStdout = path == "-";
@@ -46,6 +46,7 @@ int writeSession(const sg::Scenario& scenario, const std::string& path) {
     std::string error;
     const bool generated = sg::generateSession(scenario, writer, fixes, error);
     const bool written = sink.finish() && (toStdout || std::fclose(file) == 0);
+    if (!toStdout && !(generated && written)) std::remove(path.c_str());
     if (!generated) {
         report(error);
         return kBadScenario;
@@ -93,7 +94,7 @@ int main(int argc, char** argv) {
     sg::Scenario scenario;
     std::string error;
     if (!sg::parseScenario(text, scenario, error)) {
-        report(scenarioPath + ": " + error);
+        report(sg::textf(sg::messages::kInFile, scenarioPath.c_str(), error.c_str()));
         return kBadScenario;
     }
     if (seed) scenario.seed = *seed;
