@@ -1,0 +1,44 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "velarun/platform/UserInterface.h"
+
+namespace velarun::testing {
+
+// A person for tests: records every message and question exactly and answers questions from
+// a queue (No once the queue is empty).
+class ScriptedUserInterface : public UserInterface {
+public:
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    std::vector<std::string> statusTexts;
+    std::deque<bool> answers;
+    std::vector<std::string> filesToOpen;
+    std::optional<ChosenFile> fileToSave;
+    std::vector<std::string> opened;
+
+    void showMessage(const std::string& text) override { messages.push_back(text); }
+    bool askYesNo(const std::string& question) override {
+        questions.push_back(question);
+        if (answers.empty()) return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
+    void showProgress(long long, long long) override {}
+    std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>&) override { return filesToOpen; }
+    std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>&, int, const std::string&) override {
+        return fileToSave;
+    }
+    bool openExternally(const std::string& address) override {
+        opened.push_back(address);
+        return true;
+    }
+};
+
+}  // namespace velarun::testing

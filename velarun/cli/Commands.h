@@ -1,0 +1,11 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace velarun::cli {
+
+// Each command registers itself as a subcommand and runs when chosen.
+void addInfoCommand(CLI::App& app, int& exitCode);
+void addPointsCommand(CLI::App& app, int& exitCode);
+
+}  // namespace velarun::cli

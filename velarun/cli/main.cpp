@@ -1,0 +1,13 @@
+#include <CLI/CLI.hpp>
+
+#include "velarun/cli/Commands.h"
+
+int main(int argc, char** argv) {
+    CLI::App app{"velarun-cli: GPS speed analysis without a window"};
+    app.require_subcommand(1);
+    int exitCode = 0;
+    velarun::cli::addInfoCommand(app, exitCode);
+    velarun::cli::addPointsCommand(app, exitCode);
+    CLI11_PARSE(app, argc, argv);
+    return exitCode;
+}

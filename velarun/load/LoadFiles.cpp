@@ -1,0 +1,75 @@
+#include "velarun/load/LoadFiles.h"
+
+#include <algorithm>
+
+#include "velarun/load/LoadMessages.h"
+#include "velarun/load/ReadGPSFiles.h"
+#include "velarun/load/ReaderRegistry.h"
+#include "velarun/model/SourceFormat.h"
+
+namespace velarun {
+
+namespace {
+
+constexpr std::size_t kManyFiles = 5;
+constexpr std::size_t kAutomaticLongCategoriesLimit = 100000;
+constexpr int kCategoryAlpha500 = 15;
+constexpr int kCategory30Min = 9;
+constexpr int kCategory1Hour = 10;
+
+void useFileProperties(Session& session) {
+    bool anyDeviceSpeed = false;
+    for (const auto& flags : session.fileFlags) anyDeviceSpeed = anyDeviceSpeed || flags.hasDeviceSpeed;
+    session.analysis.useDopplerSpeeds = anyDeviceSpeed;
+    for (auto& flags : session.fileFlags) flags.hasSpeedAccuracy = session.hasSpeedAccuracy;
+}
+
+// Filter limits that suit the sampling rate of the first file.
+void setAutomaticFilterLimits(Session& session) {
+    std::int32_t& interval = session.sampleIntervalMs.front();
+    if (interval < 1) interval = 1000;
+    AnalysisSettings& analysis = session.analysis;
+    analysis.maxSpeedErrorTenths = interval < 201 ? 40 : 20;
+    analysis.maxAccelTenths = std::max(40, 15000 / interval);
+    analysis.gaussianErrors = session.uBloxSource || interval < 500;
+}
+
+bool readFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
+    const std::string extension{extensionOf(paths.front())};
+    if (formatForExtension(extension)) return ReadGPSFiles(session, paths, ui);
+    if (AlternateLoader loader = alternateLoaderFor(extension)) return loader(paths.front(), session, ui);
+    ui.showMessage(load_messages::kExtensionNotRecognizedFirst);
+    return false;
+}
+
+}  // namespace
+
+bool LoadFiles(Session& session, const std::vector<std::string>& paths, LoadServices& services) {
+    if (paths.empty()) return false;
+    ReleaseSession(session);
+    session.filePaths = paths;
+    session.fileCount = static_cast<int>(paths.size());
+    if (paths.size() > kManyFiles) {
+        session.view.tracks = false;
+        session.view.sats = false;
+    }
+
+    if (!readFiles(session, paths, services.ui)) return false;
+
+    if (session.pointCount() > 1 && !session.fileFlags.empty()) useFileProperties(session);
+    if (session.pointCount() <= kAutomaticLongCategoriesLimit) {
+        for (int category : {kCategoryAlpha500, kCategory30Min, kCategory1Hour})
+            session.analysis.categoryRequested[static_cast<std::size_t>(category)] = true;
+    }
+    if (!session.sampleIntervalMs.empty()) setAutomaticFilterLimits(session);
+    if (services.analyse) services.analyse(session);
+    if (services.matchBackgroundImage) services.matchBackgroundImage(session);
+    return true;
+}
+
+bool ReloadFiles(Session& session, LoadServices& services) {
+    const std::vector<std::string> paths = session.filePaths;
+    return LoadFiles(session, paths, services);
+}
+
+}  // namespace velarun

@@ -1,0 +1,133 @@
+#include "velarun/load/ReadGPSFiles.h"
+
+#include <new>
+
+#include "velarun/load/DefaultSelection.h"
+#include "velarun/load/InputFile.h"
+#include "velarun/load/LoadContext.h"
+#include "velarun/load/LoadMessages.h"
+#include "velarun/load/ReaderRegistry.h"
+#include "velarun/model/Format.h"
+
+namespace velarun {
+
+namespace {
+
+using namespace load_messages;
+
+void resetDocumentFlags(Session& session) {
+    session.timezoneHours = 0;
+    session.hasVdop = false;
+    session.hasPdop = false;
+    session.hasSpeedAccuracy = false;
+    session.hasVerticalSpeedAccuracy = false;
+    session.hasCourseAccuracy = false;
+    session.uBloxSource = false;
+    session.averageTwoUnits = false;
+}
+
+std::size_t initialCapacity(const std::string& firstPath) {
+    const auto format = formatForExtensionPrefix(extensionOf(firstPath));
+    const FormatReader* reader = format ? readerFor(*format) : nullptr;
+    if (reader == nullptr || reader->initialCapacity == nullptr) return kPointGrowth;
+    const std::int64_t wanted = reader->initialCapacity(firstPath);
+    return wanted > 0 ? static_cast<std::size_t>(wanted) : kPointGrowth;
+}
+
+void reportOpenGpxElements(LoadContext& ctx) {
+    const auto& open = ctx.openGpxElements;
+    if (open.gpx) ctx.showMessage(kGpxEndNotFound);
+    if (open.track) ctx.showMessage(kTrackEndNotFound);
+    if (open.trackSegment) ctx.showMessage(kTracksegmentEndNotFound);
+    if (open.trackPoint) ctx.showMessage(kTrackpointEndNotFound);
+}
+
+// Segments and the track info the loader adds when a file ends.
+void finishFile(LoadContext& ctx, SourceFormat format) {
+    Session& session = ctx.session();
+    if (format == SourceFormat::Gpx) {
+        reportOpenGpxElements(ctx);
+        return;
+    }
+    if (ctx.pointsInSegment > 0 && format != SourceFormat::Tk1 && format != SourceFormat::Xml) {
+        ctx.closeCurrentSegment();
+        if (format == SourceFormat::Nmea) ctx.description = kNoTrackName;
+    }
+    session.trackInfos.push_back({ctx.fileIndex(), ctx.description});
+}
+
+enum class FileOutcome { Read, Failed };
+
+FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index) {
+    Session& session = ctx.session();
+    InputFile file;
+    if (!file.open(path)) {
+        ctx.showMessage(format(kCannotOpen, path.c_str()));
+        return FileOutcome::Failed;
+    }
+    const auto sourceFormat = formatForExtensionPrefix(extensionOf(path));
+    const FormatReader* reader = sourceFormat ? readerFor(*sourceFormat) : nullptr;
+    if (reader == nullptr) {
+        ctx.showMessage(kExtensionNotRecognizedLater);
+        return FileOutcome::Failed;
+    }
+    session.format = *sourceFormat;
+    session.fileFormats[static_cast<std::size_t>(index)] = *sourceFormat;
+    if (*sourceFormat == SourceFormat::Ubx || *sourceFormat == SourceFormat::Ubz) session.uBloxSource = true;
+    ctx.startFile(index, *sourceFormat);
+
+    if (reader->readDocument != nullptr) {
+        file.close();
+        if (!reader->readDocument(path, ctx)) {
+            ctx.showMessage(reader->failureMessage);
+            return FileOutcome::Failed;
+        }
+    } else {
+        reader->makeRecordReader()->read(file, ctx);
+    }
+    finishFile(ctx, *sourceFormat);
+    return FileOutcome::Read;
+}
+
+bool readAll(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
+    const std::size_t fileCount = paths.size();
+    session.fileCount = static_cast<int>(fileCount);
+    session.fileFlags.assign(fileCount, FileDataFlags{});
+    session.sampleIntervalMs.assign(fileCount, 0);
+    session.fileFormats.assign(fileCount, SourceFormat::Gpx);
+    if (!session.points.reserve(initialCapacity(paths.front()))) {
+        ui.showMessage(kOutOfMemory);
+        return false;
+    }
+
+    LoadContext ctx(session, ui);
+    for (std::size_t i = 0; i < fileCount && !ctx.stopReading; ++i) {
+        if (readOneFile(ctx, paths[i], static_cast<int>(i)) == FileOutcome::Failed) return false;
+    }
+
+    if (session.pointCount() == 0) {
+        ui.showMessage(kNoTrackpoints);
+        return false;
+    }
+    if (!ctx.datumIsWgs84) ui.showMessage(kUnknownDatum);
+    return DefaultSelection(session, ui);
+}
+
+}  // namespace
+
+bool ReadGPSFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
+    if (paths.empty()) return false;
+    ReleaseSession(session);
+    resetDocumentFlags(session);
+    bool ok = false;
+    try {
+        ok = readAll(session, paths, ui);
+    } catch (const std::bad_alloc&) {
+        ui.showMessage(kOutOfMemory);
+        ok = false;
+    }
+    if (!ok) ReleaseSession(session);
+    return ok;
+}
+
+}  // namespace velarun

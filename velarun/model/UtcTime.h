@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velarun {
+
+// Seconds since 1970-01-01 00:00:00 UTC of a calendar time given in UTC. Fields out of their
+// usual range are carried over the way timegm does (month 13 is January of the next year,
+// minute -1 is the last minute of the previous hour).
+std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int second);
+
+// Seconds since 1970 of a calendar time given in the computer's local time zone.
+std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second);
+
+struct CalendarTime {
+    int year, month, day, hour, minute, second, millisecond;
+};
+
+// Calendar fields of a UTC time in milliseconds (floor division for times before 1970).
+CalendarTime calendarFromMs(std::int64_t timeMs);
+
+}  // namespace velarun

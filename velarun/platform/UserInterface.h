@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velarun {
+
+// One entry of a file dialog's type list: the text shown and its patterns ("*.gpx;*.xml").
+struct FileType {
+    std::string description;
+    std::string patterns;
+};
+
+struct ChosenFile {
+    std::string path;
+    int typeIndex = 0;  // index into the type list that was offered
+};
+
+// Everything the core needs of a person: it never prints, opens windows or waits itself.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // A modal message box with the given text.
+    virtual void showMessage(const std::string& text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool askYesNo(const std::string& question) = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+    // Progress of a long operation, `done` of `total` steps; total 0 ends the display.
+    virtual void showProgress(long long done, long long total) = 0;
+    virtual std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>& types) = 0;
+    virtual std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>& types, int defaultType,
+                                                       const std::string& initialName) = 0;
+    // Opens a web address or a file with the system's default handler.
+    virtual bool openExternally(const std::string& address) = 0;
+};
+
+}  // namespace velarun

@@ -1,0 +1,214 @@
+#include "velarun/readers/NmeaReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+
+#include "velarun/load/TextLines.h"
+#include "velarun/model/PresenceMasks.h"
+#include "velarun/readers/NmeaChecksum.h"
+#include "velarun/readers/TextScan.h"
+
+namespace velarun {
+
+namespace {
+
+constexpr double kKnotsToKmh = 1.852;
+
+// Walks the comma-separated fields after the sentence name.
+class Fields {
+public:
+    explicit Fields(const char* line) : next_(std::strchr(line, ',')) {}
+
+    // Advances to the next field; its text starts at current().
+    void advance() {
+        if (next_ == nullptr) {
+            current_ = nullptr;
+            return;
+        }
+        current_ = next_ + 1;
+        next_ = std::strchr(current_, ',');
+    }
+    bool empty() const {
+        return current_ == nullptr || *current_ == ',' || *current_ == '*' || *current_ == '\0' ||
+               *current_ == '\r' || *current_ == '\n';
+    }
+    bool readDouble(double& value) {
+        advance();
+        value = 0.0;
+        return !empty() && scanDouble(current_, value) != nullptr;
+    }
+    bool readInt(int& value) {
+        advance();
+        value = 0;
+        return !empty() && scanInt(current_, value) != nullptr;
+    }
+    char readChar() {
+        advance();
+        return empty() ? '\0' : *current_;
+    }
+
+private:
+    const char* current_ = nullptr;
+    const char* next_;
+};
+
+// ddmm.mmmm to degrees.
+double degreesFromNmea(double value) {
+    const double scaled = value * 0.01;
+    const int degrees = static_cast<int>(scaled);
+    return degrees + (scaled - degrees) / 0.6;
+}
+
+// A coordinate field and the hemisphere field after it. Returns whether the number was read;
+// `present` tells whether the coordinate field was non-empty.
+bool readCoordinate(Fields& fields, double& value, char negativeHemisphere, bool& present) {
+    double raw = 0.0;
+    const bool read = fields.readDouble(raw);
+    present = !fields.empty();
+    value = degreesFromNmea(raw);
+    const char hemisphere = fields.readChar();
+    if (std::toupper(static_cast<unsigned char>(hemisphere)) == negativeHemisphere) value = -value;
+    return read;
+}
+
+void readGga(Fields& fields, FixWorkspace& fix) {
+    fix.ggaMask = 0;
+    double ignored = 0.0;
+    bool present = false;
+    fields.readDouble(ignored);
+    if (!fields.empty()) fix.ggaMask |= gga::time;
+    readCoordinate(fields, ignored, 'S', present);
+    if (present) fix.ggaMask |= gga::latitude;
+    readCoordinate(fields, ignored, 'W', present);
+    if (present) fix.ggaMask |= gga::longitude;
+    fields.readInt(fix.fixQuality);
+    if (!fields.empty()) fix.ggaMask |= gga::quality;
+    fields.readInt(fix.satsUsed);
+    if (!fields.empty()) fix.ggaMask |= gga::satellites;
+    fields.readDouble(fix.hdopFix);
+    if (!fields.empty()) fix.ggaMask |= gga::hdop;
+    double altitude = 0.0;
+    double separation = 0.0;
+    fields.readDouble(altitude);
+    if (!fields.empty()) fix.ggaMask |= gga::altitude;
+    fields.advance();  // altitude unit
+    fields.readDouble(separation);
+    if (!fields.empty()) fix.ggaMask |= gga::altitude;
+    fix.altitude = altitude + separation;
+}
+
+void readGsa(Fields& fields, FixWorkspace& fix) {
+    fix.gsaMask = 0;
+    const char mode = fields.readChar();
+    if (!fields.empty()) fix.gsaMask |= gsa::mode;
+    fix.fixMode = (mode == 'A' || mode == 'a') ? 1 : 0;
+    int fixType = 0;
+    fields.readInt(fixType);
+    if (!fields.empty()) {
+        fix.gsaMask |= gsa::fixType;
+        fix.fixMode += 2 * fixType;
+    }
+    for (int slot = 0; slot < 12; ++slot) {
+        fields.readInt(fix.usedPrn[static_cast<std::size_t>(slot)]);
+        if (!fields.empty()) fix.gsaMask |= gsa::usedList;
+    }
+    fields.readDouble(fix.pdop);
+    if (!fields.empty()) fix.gsaMask |= gsa::pdop;
+    fields.readDouble(fix.hdopSecond);
+    if (!fields.empty()) fix.gsaMask |= gsa::hdop;
+    fields.readDouble(fix.vdop);
+    if (!fields.empty()) fix.gsaMask |= gsa::vdop;
+}
+
+void readGsv(Fields& fields, FixWorkspace& fix) {
+    fix.gsvMask = 0;
+    int messages = 0;
+    int message = 0;
+    int inView = 0;
+    fields.readInt(messages);
+    fields.readInt(message);
+    fields.readInt(inView);
+    if (!fields.empty()) fix.gsvMask |= gsv::count;
+    fix.inViewCount = inView;
+    const long long firstSlot = 4LL * (static_cast<long long>(message) - 1);
+    const long long endSlot = std::min<long long>({inView, 4LL * message, kSatelliteSlots});
+    for (long long slot = std::max(firstSlot, 0LL); slot < endSlot; ++slot) {
+        const auto k = static_cast<std::size_t>(slot);
+        fields.readInt(fix.viewPrn[k]);
+        if (!fields.empty()) fix.gsvMask |= gsv::prn;
+        fields.readInt(fix.viewElevation[k]);
+        if (!fields.empty()) fix.gsvMask |= gsv::elevation;
+        fields.readInt(fix.viewAzimuth[k]);
+        if (!fields.empty()) fix.gsvMask |= gsv::azimuth;
+        fields.readInt(fix.viewSnr[k]);
+        if (!fields.empty()) fix.gsvMask |= gsv::snr;
+    }
+}
+
+void readRmc(Fields& fields, FixWorkspace& fix) {
+    fix.rmcMask = 0;
+    double clock = 0.0;
+    if (fields.readDouble(clock)) fix.rmcMask |= rmc::time;
+    const char status = fields.readChar();
+    if (!fields.empty()) fix.rmcMask |= rmc::status;
+    fix.fixValid = status == 'A' || status == 'a';
+    bool present = false;
+    if (readCoordinate(fields, fix.latitude, 'S', present)) fix.rmcMask |= rmc::latitude;
+    if (readCoordinate(fields, fix.longitude, 'W', present)) fix.rmcMask |= rmc::longitude;
+    double knots = 0.0;
+    if (fields.readDouble(knots)) fix.rmcMask |= rmc::speed;
+    fix.groundSpeed = knots * kKnotsToKmh;
+    if (fields.readDouble(fix.course)) fix.rmcMask |= rmc::course;
+    int date = 0;
+    if (fields.readInt(date)) fix.rmcMask |= rmc::date;
+
+    const int whole = static_cast<int>(clock);
+    const int hours = whole / 10000;
+    const int minutes = whole / 100 % 100;
+    fix.setDateAndClock(date / 10000, date / 100 % 100, date % 100, hours, minutes,
+                        clock - (hours * 10000 + minutes * 100));
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool hasValidNmeaChecksum(const char* line) {
+    if (std::strlen(line) < 8) return false;
+    const char* star = std::strchr(line, '*');
+    if (star == nullptr) return false;
+    const int high = hexDigit(star[1]);
+    const int low = high < 0 ? -1 : hexDigit(star[2]);
+    if (high < 0 || low < 0) return false;
+    return nmeaChecksum(std::string_view(line + 1, static_cast<std::size_t>(star - line - 1))) == high * 16 + low;
+}
+
+void NmeaReader::readLine(const char* line, LoadContext& ctx) {
+    if (strncasecmp(line, "$GP", 3) != 0 || !hasValidNmeaChecksum(line)) return;
+    Fields fields(line);
+    FixWorkspace& fix = ctx.fix;
+    if (strncasecmp(line, "$GPGGA", 6) == 0)
+        readGga(fields, fix);
+    else if (strncasecmp(line, "$GPGSA", 6) == 0)
+        readGsa(fields, fix);
+    else if (strncasecmp(line, "$GPGSV", 6) == 0)
+        readGsv(fields, fix);
+    else if (strncasecmp(line, "$GPRMC", 6) == 0)
+        readRmc(fields, fix);
+    else
+        return;
+    ctx.commitFix();
+}
+
+void NmeaReader::read(InputFile& file, LoadContext& ctx) {
+    forEachTextLine(file, ctx, [&ctx](const char* line) { readLine(line, ctx); });
+}
+
+}  // namespace velarun
