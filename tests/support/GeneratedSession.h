@@ -33,7 +33,8 @@ inline GeneratedSession generateSession(const sg::Scenario& scenario, const Temp
     std::int64_t fixes = 0;
     std::string error;
     GeneratedSession session;
-    if (!sg::generateSession(scenario, nmea, fixes, error) || !sg::computeTruth(scenario, settings, session.truth, error))
+    if (!sg::generateSession(scenario, nmea, fixes, error) ||
+        !sg::computeTruth(scenario, settings, session.truth, error))
         return session;
     session.path = dir.write(name, sink.text());
     return session;
@@ -45,7 +46,8 @@ inline bool loadAndAnalyse(Session& session, const std::vector<std::string>& pat
                            const std::function<void(Session&)>& adjust = {}, const AppSettings& app = {}) {
     FakeClock clock;
     AnalysisServices analysis{ui, clock, nullptr};
-    LoadServices services{ui, app,
+    LoadServices services{ui,
+                          app,
                           [&](Session& loaded) {
                               if (adjust) adjust(loaded);
                               DetermineMaxSpeed(loaded, app, app.maxRows, analysis);

@@ -14,8 +14,8 @@ using testing::TrackStep;
 TEST(BestRunsDistance, ConstantSpeedGivesThatSpeedInEveryDistance) {
     for (const bool deviceSpeeds : {true, false}) {
         Session session = testing::oneFileSession(
-            steady(200, 1000, 36),
-            {kCategory100m, kCategory250m, kCategory500m, kCategory1852m, kCategoryUserDistance}, deviceSpeeds);
+            steady(200, 1000, 36), {kCategory100m, kCategory250m, kCategory500m, kCategory1852m, kCategoryUserDistance},
+            deviceSpeeds);
         session.analysis.oneRunPerLeg = false;
         testing::analyse(session);
         const double tolerance = deviceSpeeds ? 1e-9 : 1e-3;
@@ -118,8 +118,7 @@ TEST(BestRunsDistance, ProjectedRunsThatTurnBackAreDiscarded) {
 }
 
 TEST(BestRunsDistance, AccelerationSpikeDoesNotBecomeTheMaximum) {
-    Session session =
-        testing::oneFileSession(steady(20, 1000, 36) + steady(1, 1000, 80) + steady(20, 1000, 36), {});
+    Session session = testing::oneFileSession(steady(20, 1000, 36) + steady(1, 1000, 80) + steady(20, 1000, 36), {});
     testing::analyse(session);
     EXPECT_EQ(session.points[21].status & 2, 2u);
     EXPECT_NEAR(rowsOf(session, kCategoryMaximum).at(0).speed, 36.0, 1e-9);

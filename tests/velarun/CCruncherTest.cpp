@@ -36,9 +36,11 @@ TEST(CCruncherGeometry, MetresPerDegreeAtTheEquatorAndAtFiftyDegrees) {
     EXPECT_NEAR(equator.latitude, 110574.27, 0.01);
     // One degree of latitude measured through the earth-centred positions is close to it.
     const MetresPerDegree fifty = cruncher.MetersPerDegree(50);
-    const double chord = ecefDistance(cruncher.GeodeticToEcef(49.995, 8, 0, false), cruncher.GeodeticToEcef(50.005, 8, 0, false));
+    const double chord =
+        ecefDistance(cruncher.GeodeticToEcef(49.995, 8, 0, false), cruncher.GeodeticToEcef(50.005, 8, 0, false));
     EXPECT_NEAR(chord / 0.01, fifty.latitude, 0.01);
-    const double across = ecefDistance(cruncher.GeodeticToEcef(50, 7.995, 0, false), cruncher.GeodeticToEcef(50, 8.005, 0, false));
+    const double across =
+        ecefDistance(cruncher.GeodeticToEcef(50, 7.995, 0, false), cruncher.GeodeticToEcef(50, 8.005, 0, false));
     EXPECT_NEAR(across / 0.01, fifty.longitude, 0.01);
 }
 
@@ -62,14 +64,14 @@ TEST(CCruncherFixScore, RejectionFollowsWhatTheFileReports) {
         bool rejected;
     };
     const std::vector<Case> cases{
-        {false, 0, 0, 0, false},                  // nothing reported: always kept
-        {true, 0, 0, 29, true},                   // fix status and an invalid score
+        {false, 0, 0, 0, false},  // nothing reported: always kept
+        {true, 0, 0, 29, true},   // fix status and an invalid score
         {true, 0, 0, 30, false},
-        {false, gsa::mode, 0, 41, true},          // automatic 2-D fix without mode bonus
+        {false, gsa::mode, 0, 41, true},  // automatic 2-D fix without mode bonus
         {false, gsa::fixType, 0, 43, false},
-        {false, 0, gga::satellites, 33, true},    // no fix quality
+        {false, 0, gga::satellites, 33, true},  // no fix quality
         {false, 0, gga::satellites, 43, false},
-        {false, 0, gga::time, 0, false},          // GGA without satellites: no score test
+        {false, 0, gga::time, 0, false},  // GGA without satellites: no score test
     };
     const CCruncher cruncher;
     for (const Case& c : cases) {
@@ -100,7 +102,7 @@ TEST(CCruncherAcceleration, NeedsTwoUsedPointsWithSpeedAndRegularSteps) {
     points[3].status = 5;  // irregular
     EXPECT_FALSE(cruncher.StepAcceleration(points, 3, 0, true, true));
     EXPECT_TRUE(cruncher.StepAcceleration(points, 3, 0, true, false));
-    EXPECT_TRUE(cruncher.StepAcceleration(points, 4, 0, true, true));   // device speeds ignore the previous mark
+    EXPECT_TRUE(cruncher.StepAcceleration(points, 4, 0, true, true));    // device speeds ignore the previous mark
     EXPECT_FALSE(cruncher.StepAcceleration(points, 4, 0, false, true));  // positional speeds do not
 
     points[4].speed = 0.0;

@@ -40,23 +40,23 @@ TEST(CliReport, OneFilePrintsTheResultsReport) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.err, "");
     // 20 knots = 10.289 m a second; runs start at the first point with a valid predecessor.
-    const std::string expected = "Velarun V6.197\n"
-                                 "filename: " + path + "\n"
-                                 "altitude(s) not considered\n"
-                                 "accumulated Doppler speeds\n"
-                                 "cubic spline integration (10s), one run per leg\n"
-                                 "total time: 0min, total length: 0.298km\n"
-                                 "\nmax:\n  time        m   [knots]\n10:00:02    10.3  20.000\n" +
-                                 kAverages20Knots +
-                                 "\n100m:\n  time        m   [knots]\n10:00:11   102.9  20.000\n" + kAverages20Knots +
-                                 "\n250m:\n  time        m   [knots]\n10:00:26   257.2  20.000\n" + kAverages20Knots +
-                                 "\n500m:\n  time        m   [knots]\n" + kEmptyAverages +
-                                 "\n1852m:\n  time        m   [knots]\n" + kEmptyAverages +
-                                 "\n2s:\n  time        m   [knots]\n10:00:03    20.6  20.000\n" + kAverages20Knots +
-                                 "\n10s:\n  time        m   [knots]\n10:00:12   102.9  20.000\n" + kAverages20Knots +
-                                 "\n30min:\n  time        m   [knots]\n" + kEmptyAverages +
-                                 "\n1hour:\n  time        m   [knots]\n" + kEmptyAverages +
-                                 "\nalpha 500/50m:\n  time        m   [knots]\n" + kEmptyAverages;
+    const std::string expected =
+        "Velarun V6.197\n"
+        "filename: " +
+        path +
+        "\n"
+        "altitude(s) not considered\n"
+        "accumulated Doppler speeds\n"
+        "cubic spline integration (10s), one run per leg\n"
+        "total time: 0min, total length: 0.298km\n"
+        "\nmax:\n  time        m   [knots]\n10:00:02    10.3  20.000\n" +
+        kAverages20Knots + "\n100m:\n  time        m   [knots]\n10:00:11   102.9  20.000\n" + kAverages20Knots +
+        "\n250m:\n  time        m   [knots]\n10:00:26   257.2  20.000\n" + kAverages20Knots +
+        "\n500m:\n  time        m   [knots]\n" + kEmptyAverages + "\n1852m:\n  time        m   [knots]\n" +
+        kEmptyAverages + "\n2s:\n  time        m   [knots]\n10:00:03    20.6  20.000\n" + kAverages20Knots +
+        "\n10s:\n  time        m   [knots]\n10:00:12   102.9  20.000\n" + kAverages20Knots +
+        "\n30min:\n  time        m   [knots]\n" + kEmptyAverages + "\n1hour:\n  time        m   [knots]\n" +
+        kEmptyAverages + "\nalpha 500/50m:\n  time        m   [knots]\n" + kEmptyAverages;
     EXPECT_EQ(result.out, expected);
 }
 
@@ -79,10 +79,11 @@ TEST(CliReport, SeveralFilesPrintTheRanking) {
     const ProgramResult result =
         runProgram("velarun-cli", {"report", "--category", "1", "--ranking-averages", "1", slow, fast});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string expected = "\n*** ranking (fastest speed) ***\n"
-                                 "rank filename                                        [km/h]   [knots]\n"
-                                 "  1  fast                                            46.300   25.000\n"
-                                 "  2  slow                                            37.040   20.000\n";
+    const std::string expected =
+        "\n*** ranking (fastest speed) ***\n"
+        "rank filename                                        [km/h]   [knots]\n"
+        "  1  fast                                            46.300   25.000\n"
+        "  2  slow                                            37.040   20.000\n";
     EXPECT_EQ(result.out, expected);
 }
 
@@ -90,15 +91,18 @@ TEST(CliReport, OptionsOverrideTheAutomaticSettings) {
     TempDir dir;
     const std::string path = dir.write("ride.nmea", steadyRide(30, 20));
     const ProgramResult result =
-        runProgram("velarun-cli", {"report", "--no-doppler", "--projected", "--interpolate", "--no-leg", "--altitude",
-                                   "--integration", "1", "--request", "6", "--rows", "2", "--limits",
-                                   "1717236001,1717236020", path});
+        runProgram("velarun-cli",
+                   {"report", "--no-doppler", "--projected", "--interpolate", "--no-leg", "--altitude", "--integration",
+                    "1", "--request", "6", "--rows", "2", "--limits", "1717236001,1717236020", path});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string header = "Velarun V6.197\n"
-                               "filename: " + path + "\n"
-                               "projected (straight) speeds\n"
-                               "trapezoidal integration (2/10s), linear interpolation, \n"
-                               "time limits: 10:00 - 10:00\n";
+    const std::string header =
+        "Velarun V6.197\n"
+        "filename: " +
+        path +
+        "\n"
+        "projected (straight) speeds\n"
+        "trapezoidal integration (2/10s), linear interpolation, \n"
+        "time limits: 10:00 - 10:00\n";
     EXPECT_EQ(result.out.substr(0, header.size()), header);
     EXPECT_NE(result.out.find("\n1000m:\n  time        s   [knots]\n"), std::string::npos);
 }

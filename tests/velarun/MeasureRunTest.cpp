@@ -22,8 +22,14 @@ protected:
         ASSERT_TRUE(cruncher_.ComputePosXYZSpeed(session_, app_));
     }
     RunContext context() const {
-        return {session_.points.all(), session_.analysis, cruncher_, app_.minAnalysisSpeedKnots * 1.852, false,
-                session_.stopLimit, session_.results.extent.firstTimeMs, session_.results.extent.lastTimeMs};
+        return {session_.points.all(),
+                session_.analysis,
+                cruncher_,
+                app_.minAnalysisSpeedKnots * 1.852,
+                false,
+                session_.stopLimit,
+                session_.results.extent.firstTimeMs,
+                session_.results.extent.lastTimeMs};
     }
     MeasureResult measure(std::size_t& start, int category, MeasuredRun& run) const {
         return MeasureRun(context(), start, category, session_.pointCount(),

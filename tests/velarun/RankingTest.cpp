@@ -22,13 +22,16 @@ TEST(Ranking, TwoSpeedsPerFile) {
     AddToRanking(session, app, "fast.sbp", 34.0, 2);
     AddToRanking(session, app, "fast.sbp", 36.0, 2);
     AddToRanking(session, app, "slow.gpx", 30.0, 2);
-    AddToRanking(session, app, "slower.gpx", 9.0, 2);   // below 5 knots: not ranked
+    AddToRanking(session, app, "slower.gpx", 9.0, 2);  // below 5 knots: not ranked
     AddToRanking(session, app, "slow.gpx", 20.0, 2);
-    AddToRanking(session, app, "slow.gpx", 10.0, 2);    // falls off: two values kept
+    AddToRanking(session, app, "slow.gpx", 10.0, 2);  // falls off: two values kept
     const std::string expected = "\n*** ranking (2 fastest 10sec runs)" + kRankHead +
                                  "[km/h] 1 [knots]  [km/h] 2 [knots]    [km/h] M [knots]\n"
-                                 "  1  " + padded("fast") + " 36.000   19.438   34.000   18.359     35.000   18.898\n"
-                                 "  2  " + padded("slow") + " 30.000   16.199   20.000   10.799     25.000   13.499\n";
+                                 "  1  " +
+                                 padded("fast") +
+                                 " 36.000   19.438   34.000   18.359     35.000   18.898\n"
+                                 "  2  " +
+                                 padded("slow") + " 30.000   16.199   20.000   10.799     25.000   13.499\n";
     EXPECT_EQ(session.results.rankingText, expected);
 }
 
@@ -42,15 +45,19 @@ TEST(Ranking, OneAndThreeValuesWithTimeLimits) {
     AddToRanking(session, app, "b.txt", 50.0, 1);
     EXPECT_EQ(session.results.rankingText, "\ntime limits: 22:13 - 23:13\n*** ranking (fastest speed)" + kRankHead +
                                                "    [km/h]   [knots]\n"
-                                               "  1  " + padded("b") + "     50.000   26.998\n"
-                                               "  2  " + padded("a") + "     40.000   21.598\n");
+                                               "  1  " +
+                                               padded("b") +
+                                               "     50.000   26.998\n"
+                                               "  2  " +
+                                               padded("a") + "     40.000   21.598\n");
     ResetRanking(session);
     EXPECT_TRUE(session.results.rankingText.empty());
     session.analysis.currentCategory = kCategory500m;
     AddToRanking(session, app, "c.txt", 37.04, 3);
     EXPECT_EQ(session.results.rankingText, "\ntime limits: 22:13 - 23:13\n*** ranking (500m)" + kRankHead +
                                                "[knots]  [knots]  [knots]  [knots(Avg)]\n"
-                                               "  1  " + padded("c") + " 20.000    0.000    0.000      6.667\n");
+                                               "  1  " +
+                                               padded("c") + " 20.000    0.000    0.000      6.667\n");
 }
 
 TEST(Ranking, ValuesAreKeptInSinglePrecision) {
@@ -72,8 +79,11 @@ TEST(Ranking, CourseOfGatesIsRankedByTimeLowestFirst) {
     AddToRanking(session, app, "y.gpx", 3.0, 3);  // times are never ignored
     EXPECT_EQ(session.results.rankingText, "\n*** ranking (3 gates)" + kRankHead +
                                                "[s]     [s]     [s]     [s(Avg)]\n"
-                                               "  1  " + padded("y") + "  3.000    0.000    0.000      1.000\n"
-                                               "  2  " + padded("x") + " 58.250   61.500    0.000     39.917\n");
+                                               "  1  " +
+                                               padded("y") +
+                                               "  3.000    0.000    0.000      1.000\n"
+                                               "  2  " +
+                                               padded("x") + " 58.250   61.500    0.000     39.917\n");
 }
 
 TEST(Ranking, GateTitles) {
@@ -103,7 +113,8 @@ TEST(Ranking, LongFileNamesAreCutByCharacters) {
     session.analysis.currentCategory = kCategoryMaximum;
     const std::string name = "Überfahrt-" + std::string(40, 'x') + ".gpx";
     AddToRanking(session, AppSettings{}, name, 30.0, 1);
-    EXPECT_NE(session.results.rankingText.find("  1  Überfahrt-" + std::string(33, 'x') + "     30.000"), std::string::npos);
+    EXPECT_NE(session.results.rankingText.find("  1  Überfahrt-" + std::string(33, 'x') + "     30.000"),
+              std::string::npos);
 }
 
 TEST(Ranking, DetermineMaxSpeedRanksSeveralFiles) {
@@ -121,8 +132,11 @@ TEST(Ranking, DetermineMaxSpeedRanksSeveralFiles) {
     testing::analyse(session);
     EXPECT_EQ(session.results.rankingText, "\n*** ranking (fastest 10sec run)" + kRankHead +
                                                "    [km/h]   [knots]\n"
-                                               "  1  " + padded("tuesday") + "     40.000   21.598\n"
-                                               "  2  " + padded("monday") + "     36.000   19.438\n");
+                                               "  1  " +
+                                               padded("tuesday") +
+                                               "     40.000   21.598\n"
+                                               "  2  " +
+                                               padded("monday") + "     36.000   19.438\n");
 }
 
 TEST(Ranking, DurationsOtherThanTenSecondsAreTitledInSeconds) {

@@ -121,19 +121,18 @@ TEST(ResultsReport, SettingsLinesAndHeadingsOfEveryKind) {
     session.startLimit = kStart / 1000 + 3600;  // after the data: nothing is used
     session.stopLimit = kStart / 1000 + 7200;
     testing::analyse(session);
-    const std::string expected = std::string(
-                                     "Velarun V6.197\n"
-                                     "filename: /data/track1.nmea\n"
-                                     "projected (straight) speeds\n"
-                                     "trapezoidal integration (2/10s), linear interpolation, \n"
-                                     "time limits: 23:13 - 00:13\n"
-                                     "total time: 0min, total length: 0.000km\n"
-                                     "\nmax:\n  time        m   [mph]\n") +
-                                 kNoAverages + "\n1500m:\n  time        s   [mph]\n" + kNoAverages +
-                                 "\n30min:\n  time        m   [mph]\n" + kNoAverages +
-                                 "\n12hours:\n  time        m   [mph]\n" + kNoAverages +
-                                 "\n1.5min:\n  time        m   [mph]\n" + kNoAverages +
-                                 "\nalpha 1000/35m:\n  time        m   [mph]\n" + kNoAverages;
+    const std::string expected =
+        std::string(
+            "Velarun V6.197\n"
+            "filename: /data/track1.nmea\n"
+            "projected (straight) speeds\n"
+            "trapezoidal integration (2/10s), linear interpolation, \n"
+            "time limits: 23:13 - 00:13\n"
+            "total time: 0min, total length: 0.000km\n"
+            "\nmax:\n  time        m   [mph]\n") +
+        kNoAverages + "\n1500m:\n  time        s   [mph]\n" + kNoAverages + "\n30min:\n  time        m   [mph]\n" +
+        kNoAverages + "\n12hours:\n  time        m   [mph]\n" + kNoAverages + "\n1.5min:\n  time        m   [mph]\n" +
+        kNoAverages + "\nalpha 1000/35m:\n  time        m   [mph]\n" + kNoAverages;
     EXPECT_EQ(session.results.resultsText, expected);
 }
 

@@ -33,14 +33,15 @@ TEST(RunSpeedError, WeightsFollowTheIntegrationRule) {
     };
     const double a = kAccuracy;
     const Case cases[] = {
-        {0, a, 2 * std::sqrt(10 * a * a) / 10},           // points 11..20, weight 1
-        {1, a, 2 * std::sqrt(9.5 * a * a) / 10},          // points 10..20, half ends
-        {2, a, 2 * std::sqrt(98 * a * a) / 30},           // Simpson 1 4 2 ... 4 1
+        {0, a, 2 * std::sqrt(10 * a * a) / 10},   // points 11..20, weight 1
+        {1, a, 2 * std::sqrt(9.5 * a * a) / 10},  // points 10..20, half ends
+        {2, a, 2 * std::sqrt(98 * a * a) / 30},   // Simpson 1 4 2 ... 4 1
         {3, a, 2 * std::sqrt(9.5 * a * a) / 10},
     };
     const Session session = accurateSession();
     for (const Case& c : cases) {
-        const SpeedErrorEstimate e = RunSpeedError(session.points.all(), session.analysis, kCategory10s, 20, 10000, c.mode);
+        const SpeedErrorEstimate e =
+            RunSpeedError(session.points.all(), session.analysis, kCategory10s, 20, 10000, c.mode);
         EXPECT_NEAR(e.mean, c.mean, 1e-12) << c.mode;
         EXPECT_NEAR(e.gaussian, c.gaussian, 1e-12) << c.mode;
     }
@@ -77,7 +78,7 @@ TEST(RunSpeedError, SeveralFilesChooseTheEstimateByTheirRate) {
     session.analysis.gaussianErrors = false;
     EXPECT_EQ(chosenSpeedError(session, estimate, 3), 1.0);  // 5 Hz: Gaussian
     EXPECT_EQ(chosenSpeedError(session, estimate, 9), 2.0);  // 1 Hz: mean
-    session.fileCount = 1;                                     // one file: the setting decides
+    session.fileCount = 1;                                   // one file: the setting decides
     EXPECT_EQ(chosenSpeedError(session, estimate, 3), 2.0);
 }
 

@@ -12,7 +12,9 @@ using testing::TrackStep;
 
 constexpr std::int64_t kStart = 1700000000000;  // 2023-11-14 22:13:20 UTC
 
-bool computeSpeeds(Session& session, const AppSettings& app = {}) { return CCruncher().ComputePosXYZSpeed(session, app); }
+bool computeSpeeds(Session& session, const AppSettings& app = {}) {
+    return CCruncher().ComputePosXYZSpeed(session, app);
+}
 
 Session deviceSession(const std::vector<TrackStep>& steps, std::int32_t intervalMs = 1000) {
     Session session = SessionBuilder().file(intervalMs).segment(kStart, steps).take();
@@ -53,7 +55,8 @@ TEST(SpeedPass, PositionalSpeedsAppearOnTheThirdPoint) {
 }
 
 TEST(SpeedPass, StepsMoreThanTenMillisecondsOffTheIntervalAreIrregular) {
-    Session session = deviceSession(steady(3, 100, 36) + std::vector<TrackStep>{{115, 36}, {109, 36}, {91, 36}, {89, 36}}, 100);
+    Session session =
+        deviceSession(steady(3, 100, 36) + std::vector<TrackStep>{{115, 36}, {109, 36}, {91, 36}, {89, 36}}, 100);
     ASSERT_TRUE(computeSpeeds(session));
     const auto& p = session.points;
     EXPECT_EQ(p[4].status & 4, 4u);  // 115 ms

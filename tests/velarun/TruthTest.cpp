@@ -43,7 +43,8 @@ void expectReportMatchesTruth(const Session& session, const GeneratedSession& ge
 
 TEST(Truth, ConstantSpeedRunGivesItsSpeedEverywhere) {
     TempDir dir;
-    const GeneratedSession generated = testing::generateSession(scenario(1000, {sg::runLeg(20, 90, 200)}), dir, "run.nmea");
+    const GeneratedSession generated =
+        testing::generateSession(scenario(1000, {sg::runLeg(20, 90, 200)}), dir, "run.nmea");
     ASSERT_FALSE(generated.path.empty());
     for (const bool deviceSpeeds : {true, false}) {
         Session session;
@@ -130,8 +131,9 @@ TEST(Truth, AccelerationFilterRemovesASpeedSpike) {
     Session session;
     ScriptedUserInterface ui;
     ASSERT_TRUE(testing::loadAndAnalyse(session, {generated.path}, ui, everyCategoryInKmh));
-    expectReportMatchesTruth(session, generated,
-                             {{kCategoryMaximum, "max", 0.005}, {kCategory2s, "2s", 0.005}, {kCategory10s, "10s", 0.005}});
+    expectReportMatchesTruth(
+        session, generated,
+        {{kCategoryMaximum, "max", 0.005}, {kCategory2s, "2s", 0.005}, {kCategory10s, "10s", 0.005}});
 
     Session unfiltered;
     ASSERT_TRUE(testing::loadAndAnalyse(unfiltered, {generated.path}, ui, [](Session& s) {

@@ -33,9 +33,9 @@ inline constexpr const char* kNoFileName = "no filename";
 inline constexpr const char* kAltitudeNotConsidered = "altitude(s) not considered\n";
 inline constexpr const char* kProjectedSpeeds = "projected (straight) speeds\n";
 inline constexpr const char* kDopplerSpeeds = "accumulated Doppler speeds\n";
-inline constexpr const char* kIntegrationNames[] = {
-    "rectangular integration, ", "trapezoidal integration (2/10s), ", "quadratic integration (2/10s), ",
-    "cubic spline integration (10s), "};
+inline constexpr const char* kIntegrationNames[] = {"rectangular integration, ", "trapezoidal integration (2/10s), ",
+                                                    "quadratic integration (2/10s), ",
+                                                    "cubic spline integration (10s), "};
 inline constexpr const char* kLinearInterpolation = "linear interpolation, ";
 inline constexpr const char* kOneRunPerLeg = "one run per leg";
 inline constexpr const char* kTimeLimitsStart = "time limits: %02d:%02d - ";

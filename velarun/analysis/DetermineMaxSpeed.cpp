@@ -142,7 +142,8 @@ private:
         if (twoDevices_) {
             CandidateSet set;
             set.twoDevices = true;
-            if (!collect(category, selected[0], set.device1) || !collect(category, selected[1], set.device2)) return false;
+            if (!collect(category, selected[0], set.device1) || !collect(category, selected[1], set.device2))
+                return false;
             set.pairDevices(context_->points);
             takeRuns(category, set, {selected[0], selected[1]});
             return true;
@@ -193,8 +194,9 @@ private:
 
     void feedRanking(int category, const CandidateSet& set, int segment) {
         const int file = session_.fileOfSegment(static_cast<std::size_t>(segment));
-        const std::string path =
-            file >= 0 && static_cast<std::size_t>(file) < session_.filePaths.size() ? session_.filePaths[static_cast<std::size_t>(file)] : "";
+        const std::string path = file >= 0 && static_cast<std::size_t>(file) < session_.filePaths.size()
+                                     ? session_.filePaths[static_cast<std::size_t>(file)]
+                                     : "";
         std::vector<TakenRun> taken;
         for (int k = 0; k < session_.analysis.rankingAverages; ++k) {
             const std::optional<PickedRun> pick = pickNext(category, set, {segment, segment}, taken);

@@ -37,7 +37,8 @@ std::optional<Leg> FindBreaks(const RunContext& ctx, const SegmentRange& segment
     const EcefPosition end = ecefOf(ctx.points[endIndex]);
     Leg leg;
     if (endIndex > segment.first) {
-        const auto back = findBreak(ctx, end, endIndex - 1, endIndex - segment.first, [](std::size_t k) { return k - 1; });
+        const auto back =
+            findBreak(ctx, end, endIndex - 1, endIndex - segment.first, [](std::size_t k) { return k - 1; });
         if (back) leg.startMs = ctx.points[*back].timeMs;
     }
     const auto ahead =

@@ -150,7 +150,9 @@ private:
         return true;
     }
 
-    double straightLength() const { return trackPositions_ ? ecefDistance(newest_, reference_) : displacement_.length(); }
+    double straightLength() const {
+        return trackPositions_ ? ecefDistance(newest_, reference_) : displacement_.length();
+    }
 
     // Straight distance from the start point (not its predecessor) to the newest position.
     double straightFromStart() const {

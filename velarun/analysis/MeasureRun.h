@@ -15,10 +15,10 @@ struct MeasuredRun {
 };
 
 enum class MeasureResult : int {
-    NoRun = 0,            // the caller goes on after the returned position
-    NoAlphaEnd = 1,       // an alpha attempt that never came back within the radius
+    NoRun = 0,       // the caller goes on after the returned position
+    NoAlphaEnd = 1,  // an alpha attempt that never came back within the radius
     Found = 2,
-    FoundAtSegmentEnd = 3 // only the 24-hour category: the data ended before the window filled
+    FoundAtSegmentEnd = 3  // only the 24-hour category: the data ended before the window filled
 };
 
 // Grows one run of the category from point `start` until its window is filled. On return

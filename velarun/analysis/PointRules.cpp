@@ -3,8 +3,8 @@
 
 namespace velarun {
 
-std::optional<double> CCruncher::StepAcceleration(std::span<const TrackPoint> points, std::size_t i,
-                                                  std::size_t first, bool deviceSpeeds, bool filtersOn) const {
+std::optional<double> CCruncher::StepAcceleration(std::span<const TrackPoint> points, std::size_t i, std::size_t first,
+                                                  bool deviceSpeeds, bool filtersOn) const {
     if (i == 0 || i >= points.size()) return std::nullopt;
     // Positional speeds need two steps before the first speed exists.
     if (i <= first + (deviceSpeeds ? 1 : 2)) return std::nullopt;
@@ -12,8 +12,7 @@ std::optional<double> CCruncher::StepAcceleration(std::span<const TrackPoint> po
     const TrackPoint& previous = points[i - 1];
     if ((point.status & 1) == 0 || (previous.status & 1) == 0) return std::nullopt;
     if (!(previous.speed > 0.0)) return std::nullopt;
-    if (filtersOn && ((point.status & 4) != 0 || (!deviceSpeeds && (previous.status & 4) != 0)))
-        return std::nullopt;
+    if (filtersOn && ((point.status & 4) != 0 || (!deviceSpeeds && (previous.status & 4) != 0))) return std::nullopt;
     const std::int64_t stepMs = point.timeMs - previous.timeMs;
     if (stepMs < 1) return 0.0;
     return (point.speed - previous.speed) / (static_cast<double>(stepMs) * 0.0036);

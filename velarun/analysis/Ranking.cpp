@@ -42,9 +42,12 @@ std::string fitToWidth(const std::string& text, int width) {
     for (std::size_t k = 0; k < text.size();) {
         std::size_t length = 1;
         const auto lead = static_cast<unsigned char>(text[k]);
-        if (lead >= 0xF0) length = 4;
-        else if (lead >= 0xE0) length = 3;
-        else if (lead >= 0xC0) length = 2;
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
         if (characters == width) break;
         out.append(text, k, length);
         ++characters;
@@ -105,7 +108,8 @@ std::string rowValues(const RankingEntry& entry, bool timeRanking, int n) {
     } else {
         if (n == 1) return format(kSpeedRowOne, average, average / kKnot);
         if (n == 2)
-            return format(kSpeedRowTwo, value(0), value(0) / kKnot, value(1), value(1) / kKnot, average, average / kKnot);
+            return format(kSpeedRowTwo, value(0), value(0) / kKnot, value(1), value(1) / kKnot, average,
+                          average / kKnot);
     }
     std::string text;
     for (int k = 0; k < n; ++k) text += format(kRowEach, timeRanking ? value(k) : value(k) / kKnot);
@@ -136,9 +140,8 @@ std::string rankingText(const Session& session, int n) {
 void insertValue(RankingEntry& entry, float value, bool timeRanking, int n) {
     const auto begin = entry.values.begin();
     const auto end = begin + n;
-    const auto at = std::find_if(begin, end, [&](float slot) {
-        return timeRanking ? (slot > value || slot == 0.0f) : slot < value;
-    });
+    const auto at = std::find_if(
+        begin, end, [&](float slot) { return timeRanking ? (slot > value || slot == 0.0f) : slot < value; });
     if (at == end) return;
     std::move_backward(at, end - 1, end);
     *at = value;
@@ -163,7 +166,8 @@ void AddToRanking(Session& session, const AppSettings& app, const std::string& f
     if (!timeRanking && !isBuoyCourse(session) && value < app.minAnalysisSpeedKnots * kKnot) return;
     const std::string name = fileName.substr(0, kMaxRankingName);
     std::vector<RankingEntry>& entries = session.results.ranking.entries;
-    auto entry = std::find_if(entries.begin(), entries.end(), [&](const RankingEntry& e) { return e.fileName == name; });
+    auto entry =
+        std::find_if(entries.begin(), entries.end(), [&](const RankingEntry& e) { return e.fileName == name; });
     if (entry == entries.end()) {
         if (entries.size() >= static_cast<std::size_t>(kMaxRankingFiles)) return;
         entries.push_back({name, {}});

@@ -44,7 +44,8 @@ bool overlaps(const Candidate& candidate, std::int64_t endMs, const TakenRun& ru
 
 void CandidateSet::pairDevices(std::span<const TrackPoint> points) {
     device2ByEndTime.clear();
-    for (std::size_t k = 0; k < device2.size(); ++k) device2ByEndTime.try_emplace(points[device2[k].endIndex].timeMs, k);
+    for (std::size_t k = 0; k < device2.size(); ++k)
+        device2ByEndTime.try_emplace(points[device2[k].endIndex].timeMs, k);
 }
 
 CollectOutcome ReferenceRunSearch::collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,

@@ -54,9 +54,10 @@ std::string row(Session& session, int category, BestRun& run, bool twoDevices) {
     if (withErrors) {
         const int mode = IntegrationModeFor(session.analysis, category);
         const auto points = session.points.all();
-        run.error = chosenSpeedError(
-            session, RunSpeedError(points, session.analysis, category, static_cast<std::size_t>(run.endIndex), run.durationMs, mode),
-            static_cast<std::size_t>(run.endIndex));
+        run.error = chosenSpeedError(session,
+                                     RunSpeedError(points, session.analysis, category,
+                                                   static_cast<std::size_t>(run.endIndex), run.durationMs, mode),
+                                     static_cast<std::size_t>(run.endIndex));
         if (twoDevices) {
             run.error2 = chosenSpeedError(session,
                                           RunSpeedError(points, session.analysis, category,
@@ -85,7 +86,8 @@ std::string averages(const BestRun* rows, int maxRows) {
 }
 
 std::string section(Session& session, int category, bool twoDevices, int maxRows) {
-    const bool lengthInSeconds = session.analysis.interpolate && isDistanceCategory(category) && category > kCategoryMaximum;
+    const bool lengthInSeconds =
+        session.analysis.interpolate && isDistanceCategory(category) && category > kCategoryMaximum;
     std::string text = heading(session, category);
     text += format(kColumns, lengthInSeconds ? kSeconds : kMetres, unitLabel(session.analysis.unitFactor));
     BestRun* rows = session.results.bestRuns.category(category);
@@ -106,11 +108,11 @@ const char* unitLabel(double unitFactor) {
 std::string ResultsReportHeader(const Session& session, bool twoDevices) {
     const AnalysisSettings& settings = session.analysis;
     const int mode = settings.integrationMode >= 0 && settings.integrationMode <= 3 ? settings.integrationMode : 0;
-    std::string text = format(kReportFirstBlock, kProduct, fileLines(session, twoDevices).c_str(),
-                              settings.useAltitude ? "" : kAltitudeNotConsidered,
-                              settings.projectedSpeeds ? kProjectedSpeeds : "",
-                              settings.useDopplerSpeeds ? kDopplerSpeeds : "", kIntegrationNames[mode],
-                              settings.interpolate ? kLinearInterpolation : "", settings.oneRunPerLeg ? kOneRunPerLeg : "");
+    std::string text =
+        format(kReportFirstBlock, kProduct, fileLines(session, twoDevices).c_str(),
+               settings.useAltitude ? "" : kAltitudeNotConsidered, settings.projectedSpeeds ? kProjectedSpeeds : "",
+               settings.useDopplerSpeeds ? kDopplerSpeeds : "", kIntegrationNames[mode],
+               settings.interpolate ? kLinearInterpolation : "", settings.oneRunPerLeg ? kOneRunPerLeg : "");
     if (session.startLimit != 0 && session.stopLimit != 0) {
         const CCruncher cruncher;
         const CalendarTime start = cruncher.SplitTime(session.startLimit * 1000);
@@ -121,7 +123,8 @@ std::string ResultsReportHeader(const Session& session, bool twoDevices) {
     if (describesOneDataSet(session, twoDevices)) {
         const AnalysisExtent& extent = session.results.extent;
         const std::int64_t minutes = extent.totalTimeSec / (twoDevices ? 120 : 60);
-        text += format(kTotals, static_cast<int>(minutes), twoDevices ? extent.totalLengthKm * 0.5 : extent.totalLengthKm);
+        text +=
+            format(kTotals, static_cast<int>(minutes), twoDevices ? extent.totalLengthKm * 0.5 : extent.totalLengthKm);
     }
     return text;
 }

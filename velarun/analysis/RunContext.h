@@ -14,10 +14,10 @@ struct RunContext {
     std::span<const TrackPoint> points;
     const AnalysisSettings& settings;
     const CCruncher& cruncher;
-    double minSpeedKmh = 0.0;     // minimum analysis speed
-    bool fitSession = false;      // the last file read was a FIT file
-    std::int64_t stopLimit = 0;   // seconds; 0 none
-    std::int64_t firstTimeMs = 0; // extent of the speed pass
+    double minSpeedKmh = 0.0;      // minimum analysis speed
+    bool fitSession = false;       // the last file read was a FIT file
+    std::int64_t stopLimit = 0;    // seconds; 0 none
+    std::int64_t firstTimeMs = 0;  // extent of the speed pass
     std::int64_t lastTimeMs = 0;
 
     bool deviceSpeeds() const { return settings.useDopplerSpeeds; }

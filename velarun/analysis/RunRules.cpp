@@ -20,7 +20,8 @@ bool CanStartRun(const RunContext& ctx, std::int64_t s) {
         return false;
     if (ctx.settings.filtersOn && !ctx.fitSession) {
         if ((start.status & 3) != 1 || !(start.speed >= ctx.minSpeedKmh)) return false;
-        if (previous != nullptr && ((previous->status & 3) != (start.status & 3) || !(previous->speed >= ctx.minSpeedKmh)))
+        if (previous != nullptr &&
+            ((previous->status & 3) != (start.status & 3) || !(previous->speed >= ctx.minSpeedKmh)))
             return false;
     }
     return true;

@@ -73,10 +73,9 @@ double chosenSpeedError(const Session& session, const SpeedErrorEstimate& estima
     bool gaussian = session.analysis.gaussianErrors;
     if (session.fileCount > 1) {
         const int file = session.sourceFileOfPoint(n);
-        const std::int32_t interval =
-            file >= 0 && static_cast<std::size_t>(file) < session.sampleIntervalMs.size()
-                ? session.sampleIntervalMs[static_cast<std::size_t>(file)]
-                : 0;
+        const std::int32_t interval = file >= 0 && static_cast<std::size_t>(file) < session.sampleIntervalMs.size()
+                                          ? session.sampleIntervalMs[static_cast<std::size_t>(file)]
+                                          : 0;
         gaussian = automaticGaussianErrors(interval);
     }
     return gaussian ? estimate.gaussian : estimate.mean;

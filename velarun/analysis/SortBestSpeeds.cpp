@@ -9,7 +9,8 @@ namespace {
 // Empty rows have speed 0 and follow the filled ones, so they count as slower.
 bool insertBySpeed(std::span<BestRun> rows, const BestRun& run) {
     if (rows.empty()) return false;
-    const auto slower = std::find_if(rows.begin(), rows.end(), [&](const BestRun& row) { return row.speed < run.speed; });
+    const auto slower =
+        std::find_if(rows.begin(), rows.end(), [&](const BestRun& row) { return row.speed < run.speed; });
     if (slower == rows.end()) return true;
     std::move_backward(slower, rows.end() - 1, rows.end());
     *slower = run;

@@ -150,7 +150,8 @@ private:
             extent_.minLatitude = extent_.maxLatitude = point.latitude;
             boundsStarted_ = true;
         }
-        if (extent_.firstTimeMs == 0 && extent_.lastTimeMs == 0) extent_.firstTimeMs = extent_.lastTimeMs = point.timeMs;
+        if (extent_.firstTimeMs == 0 && extent_.lastTimeMs == 0)
+            extent_.firstTimeMs = extent_.lastTimeMs = point.timeMs;
         extent_.minLongitude = std::min(extent_.minLongitude, point.longitude);
         extent_.maxLongitude = std::max(extent_.maxLongitude, point.longitude);
         extent_.minLatitude = std::min(extent_.minLatitude, point.latitude);

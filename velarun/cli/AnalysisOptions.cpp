@@ -57,13 +57,15 @@ void AnalysisOptions::addTo(CLI::App& command) {
     auto* gaussianFlag = command.add_flag("--gaussian", gaussian, "Gaussian error propagation");
     command.add_flag("--no-gaussian", noGaussian, "mean speed errors")->excludes(gaussianFlag);
     command.add_option("--alpha-radius", alphaRadius, "alpha radius in metres")->check(CLI::Range(10.0, 100.0));
-    command.add_option("--ranking-averages", rankingAverages, "values per file in the ranking")->check(CLI::Range(1, 5));
+    command.add_option("--ranking-averages", rankingAverages, "values per file in the ranking")
+        ->check(CLI::Range(1, 5));
     command.add_option("--min-speed", minSpeedKnots, "minimum analysis speed in knots")->check(CLI::Range(0, 30));
     command.add_option("--min-sats", minSats, "minimum number of satellites")->check(CLI::Range(3, 20));
     command.add_option("--max-hdop", maxHdop, "maximum HDoP")->check(CLI::Range(1, 20));
     command.add_option("--max-sdop", maxSpeedErrorTenths, "maximum speed error in tenths of a knot")
         ->check(CLI::Range(1, 50));
-    command.add_option("--max-accel", maxAccelTenths, "maximum acceleration in tenths of m/s²")->check(CLI::Range(1, 400));
+    command.add_option("--max-accel", maxAccelTenths, "maximum acceleration in tenths of m/s²")
+        ->check(CLI::Range(1, 400));
     command.add_option("--request", request, "also search these categories: CAT[,CAT...] or all")
         ->check(CLI::Validator(checkRequest, "CAT[,CAT...]|all"));
     command.add_option("--limits", limits, "time limits START,STOP in UTC seconds")->delimiter(',')->expected(2);

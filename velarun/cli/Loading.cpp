@@ -30,7 +30,8 @@ bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, Termin
     load.apply(session, app, ui);
     SystemClock clock;
     AnalysisServices analysisServices{ui, clock, nullptr};
-    LoadServices services{ui, app,
+    LoadServices services{ui,
+                          app,
                           [&](Session& loaded) {
                               analysis.applyToDocument(loaded);
                               DetermineMaxSpeed(loaded, app, app.maxRows, analysisServices);
