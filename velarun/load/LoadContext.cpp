@@ -5,6 +5,7 @@
 
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/SegmentName.h"
 #include "velarun/model/UtcTime.h"
@@ -31,7 +32,7 @@ int LoadContext::identityUnit() const { return session_.fileCount == 2 && fileIn
 std::int64_t LoadContext::fixTimeMs() const {
     if (!fix.timeIsDateAndClock) return fix.timeMs;
     const std::int64_t minuteStart = utcSeconds(2000 + fix.year2, fix.month, fix.day, fix.hours, fix.minutes, 0);
-    return minuteStart * 1000 + std::llround(fix.seconds * 1000.0);
+    return minuteStart * 1000 + roundToInt64(fix.seconds * 1000.0);
 }
 
 void LoadContext::copyFixInto(TrackPoint& point) {
