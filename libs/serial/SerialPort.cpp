@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -48,7 +49,9 @@ bool SerialPort::Open(const std::string& devicePath) {
     int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return false;
     // Another program already holding the port must not share it with us, and nobody may share it later.
-    if (::ioctl(fd, TIOCEXCL) != 0 || !::isatty(fd)) {
+    // The terminal's exclusive mode does not bind privileged users, the advisory lock binds everyone
+    // who asks for it too.
+    if (!::isatty(fd) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
         ::close(fd);
         return false;
     }
