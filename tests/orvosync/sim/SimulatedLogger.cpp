@@ -277,6 +277,7 @@ struct ReplyPlan {
 
 void SimulatedLogger::Reply(std::uint8_t request, std::uint8_t type, Bytes data) {
     if (auto it = faults_.replyData.find(request); it != faults_.replyData.end()) data = it->second;
+    if (auto it = faults_.replyType.find(request); it != faults_.replyType.end()) type = it->second;
     if (auto it = faults_.replyDelayMs.find(request); it != faults_.replyDelayMs.end()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(it->second));
     }
@@ -291,10 +292,11 @@ void SimulatedLogger::HandlePacket(std::uint8_t type, const Bytes& data) {
         return;
     }
     // A request whose reply is to be lost is treated as lost as a whole: the logger does nothing.
-    std::uint8_t request = type;
-    if (type == 0x03 && pendingDataFor_ != 0) request = pendingDataFor_;
-    if (type != 0x0C && type != 0x00 && Consume(faults_.dropReplies, request)) {
-        if (type == 0x03) pendingDataFor_ = 0;
+    // Acknowledgements and data packets are no requests; a data packet belongs to the announcement
+    // before it, which made the decision.
+    const bool isRequest = type != 0x0C && type != 0x00 && type != 0x03;
+    if (isRequest && !Consume(faults_.answerFirst, type) && Consume(faults_.dropReplies, type)) {
+        pendingDataFor_ = 0;
         return;
     }
     LoggerState& s = state_;

@@ -63,11 +63,13 @@ struct LoggerState {
 struct Faults {
     bool silent = false;       // answers nothing
     bool oldFirmware = false;  // answers only the old-firmware probe
-    std::map<std::uint8_t, int> dropReplies;     // the next n replies are not sent
+    std::map<std::uint8_t, int> dropReplies;     // the next n replies are not sent...
+    std::map<std::uint8_t, int> answerFirst;     // ...after this many were answered
     std::map<std::uint8_t, int> corruptReplies;  // the next n replies carry a wrong checksum
     std::map<std::uint8_t, int> strayPackets;    // the next n replies are preceded by an unrelated packet
     std::map<std::uint8_t, int> replyDelayMs;    // every reply waits this long
     std::map<std::uint8_t, Bytes> replyData;     // replaces the data of every reply
+    std::map<std::uint8_t, std::uint8_t> replyType;  // replaces the type of every reply
 };
 
 struct ReceivedPacket {
