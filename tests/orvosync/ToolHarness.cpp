@@ -1,5 +1,7 @@
 #include "ToolHarness.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -13,6 +15,20 @@
 extern char** environ;
 
 namespace orvotest {
+
+namespace {
+// gpsbabel writes local times into KML and the time of the run into GPX unless told otherwise.
+class GpsbabelSettings : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("TZ", "UTC", 1);
+        tzset();
+        setenv("GPSBABEL_FREEZE_TIME", "y", 1);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const kGpsbabelSettings =
+    ::testing::AddGlobalTestEnvironment(new GpsbabelSettings);
+}  // namespace
 
 ToolRun RunOrvosync(const std::vector<std::string>& args, const RunOptions& options) {
     std::ostringstream out;
