@@ -72,29 +72,40 @@ struct ArgumentCase {
     int code;
 };
 
-class ArgumentRules : public ::testing::TestWithParam<ArgumentCase> {};
-
 // None of these reach a device: every one ends in the argument checks.
-TEST_P(ArgumentRules, EndWithTheirCodeInTheResultLine) {
-    const ToolRun run = RunOrvosync(GetParam().args);
-    EXPECT_EQ(run.code, GetParam().code);
-    EXPECT_EQ(PrintedCode(run.out), run.code);
+TEST(CommandLine, ArgumentRulesEndWithTheirCodeInTheResultLine) {
+    const std::vector<ArgumentCase> cases = {
+        {{"-Q"}, 3},
+        {{"C"}, 3},
+        {{"-F", "W", "a.bin"}, 4},
+        {{"-F", "W", "a.bin", "out", "extra"}, 4},
+        {{"-C"}, 4},
+        {{"-C", "0", "-X"}, 1},
+        {{"-C", "33", "-X"}, 1},
+        {{"-C", "COM3", "-X"}, 1},
+        {{"-C", "0"}, 1},
+        {{"-C", "1"}, 4},
+        {{"-C", "1", "-Q"}, 3},
+        {{"-C", "1", "-I"}, 4},
+        {{"-C", "1", "-X", "extra"}, 4},
+        {{"-C", "1", "-R", "W"}, 4},
+        {{"-C", "1", "-Y", "1", "2", "3"}, 4},
+        {{"-C", "1", "-W", "U", "FOURTEEN CHARS"}, 3},
+        {{"-C", "1", "-M", "100"}, 3},
+        {{"-C", "1", "-R", "Q", "f"}, 0},
+        {{"-C", "1", "-D", "SBN"}, 0},
+        {{"-F", "R", "in", "out"}, 0},
+        // Port 1 is in range but the tests' port list is empty: nothing to open.
+        {{"-C", "1", "-X"}, 129},
+    };
+    for (const ArgumentCase& c : cases) {
+        const ToolRun run = RunOrvosync(c.args);
+        std::string joined;
+        for (const std::string& a : c.args) joined += a + " ";
+        EXPECT_EQ(run.code, c.code) << joined;
+        EXPECT_EQ(PrintedCode(run.out), run.code) << joined;
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ArgumentRules,
-    ::testing::Values(ArgumentCase{{"-Q"}, 3}, ArgumentCase{{"C"}, 3}, ArgumentCase{{"-F", "W", "a.bin"}, 4},
-                      ArgumentCase{{"-F", "W", "a.bin", "out", "extra"}, 4}, ArgumentCase{{"-C"}, 4},
-                      ArgumentCase{{"-C", "0", "-X"}, 1}, ArgumentCase{{"-C", "33", "-X"}, 1},
-                      ArgumentCase{{"-C", "COM3", "-X"}, 1}, ArgumentCase{{"-C", "0"}, 1},
-                      ArgumentCase{{"-C", "1"}, 4}, ArgumentCase{{"-C", "1", "-Q"}, 3},
-                      ArgumentCase{{"-C", "1", "-I"}, 4}, ArgumentCase{{"-C", "1", "-X", "extra"}, 4},
-                      ArgumentCase{{"-C", "1", "-R", "W"}, 4}, ArgumentCase{{"-C", "1", "-Y", "1", "2", "3"}, 4},
-                      ArgumentCase{{"-C", "1", "-W", "U", "FOURTEEN CHARS"}, 3},
-                      ArgumentCase{{"-C", "1", "-M", "100"}, 3}, ArgumentCase{{"-C", "1", "-R", "Q", "f"}, 0},
-                      ArgumentCase{{"-C", "1", "-D", "SBN"}, 0}, ArgumentCase{{"-F", "R", "in", "out"}, 0},
-                      // Port 1 exists in range but the tests' port list is empty: nothing to open.
-                      ArgumentCase{{"-C", "1", "-X"}, 129}));
 
 TEST(CommandLine, NameOfFourteenCharactersNeverTouchesTheDevice) {
     orvosim::SimulatedLogger logger;

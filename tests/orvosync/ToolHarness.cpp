@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -81,9 +80,14 @@ ToolRun RunProgram(const std::vector<std::string>& args) {
 }
 
 int PrintedCode(const std::string& out) {
-    static const std::regex kResult("\r\n\\[(\\d+)\\]<[A-Z_]+>\r\n$");
-    std::smatch m;
-    return std::regex_search(out, m, kResult) ? std::stoi(m[1]) : -1;
+    // "\r\n[%d]<%s>\r\n" at the very end.
+    if (!out.ends_with(">\r\n")) return -1;
+    const std::size_t open = out.rfind("\r\n[");
+    const std::size_t close = out.find("]<", open);
+    if (open == std::string::npos || close == std::string::npos) return -1;
+    const std::string digits = out.substr(open + 3, close - open - 3);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
 }
 
 TempDir::TempDir() {
