@@ -4,16 +4,13 @@
 #include "orvosync/Format.h"
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
+#include "orvosync/Packet.h"
 #include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 
 namespace {
 
-constexpr std::uint8_t kFrameStart1 = 0xA0;
-constexpr std::uint8_t kFrameStart2 = 0xA2;
-constexpr std::uint8_t kFrameEnd1 = 0xB0;
-constexpr std::uint8_t kFrameEnd2 = 0xB3;
 constexpr std::size_t kMaxSbnPayload = 1024;
 constexpr std::uint8_t kGeodeticMessage = 41;
 constexpr std::size_t kGeodeticMinimumPayload = 90;
@@ -46,7 +43,7 @@ LogFix DecodeGeodetic(std::span<const std::uint8_t> p) {
 }  // namespace
 
 bool HasSbpHeader(std::span<const std::uint8_t> file) {
-    return file.size() >= 4 && file[2] == kFrameStart1 && file[3] == kFrameStart2;
+    return file.size() >= 4 && file[2] == packet::kStart1 && file[3] == packet::kStart2;
 }
 
 std::span<const std::uint8_t> SbpRecords(std::span<const std::uint8_t> file) {
@@ -91,7 +88,7 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
     SbnScan scan;
     std::size_t at = 0;
     while (at + 1 < file.size()) {
-        if (file[at] != kFrameStart1 || file[at + 1] != kFrameStart2) {
+        if (file[at] != packet::kStart1 || file[at + 1] != packet::kStart2) {
             ++at;
             continue;
         }
@@ -105,8 +102,8 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
         std::span<const std::uint8_t> payload = file.subspan(at + 4, length);
         unsigned sum = 0;
         for (std::uint8_t b : payload) sum += b;
-        if ((sum & 0x7FFF) != Be16(file, at + 4 + length) || file[end - 2] != kFrameEnd1 ||
-            file[end - 1] != kFrameEnd2) {
+        if ((sum & 0x7FFF) != Be16(file, at + 4 + length) || file[end - 2] != packet::kEnd1 ||
+            file[end - 1] != packet::kEnd2) {
             ++scan.badFrames;
             at += 2;
             continue;

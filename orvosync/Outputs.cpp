@@ -33,12 +33,6 @@ void ConvertToGpxAndKml(const OutputTarget& target, const char* mode, const char
     }
 }
 
-std::string JoinSentences(std::span<const LogFix> fixes, std::string (*sentences)(const LogFix&)) {
-    std::string out;
-    for (const LogFix& f : fixes) out += sentences(f);
-    return out;
-}
-
 }  // namespace
 
 int WriteWaypointOutputs(const OutputTarget& target, std::span<const DeviceRecord> waypoints,
@@ -91,13 +85,24 @@ int WriteDeviceTrackOutputs(const OutputTarget& target, std::span<const DeviceRe
     return CMD_SUCCESS;
 }
 
-int WriteSbpOutputs(const OutputTarget& target, std::span<const LogFix> fixes) {
+namespace {
+
+// The NMEA file of a binary log, after removing every output of the name. Gives its path.
+int WriteLogNmea(const OutputTarget& target, std::span<const LogFix> fixes, std::string (*sentences)(const LogFix&),
+                 std::string& nmea) {
     RemoveOutputs(target.name,
                   {text::kNmeaExtension, text::kTrackExtension, text::kGpxExtension, text::kKmlExtension});
-    const std::string nmea = WithExtension(target.name, text::kNmeaExtension);
-    if (const int written = WriteTextFile(nmea, JoinSentences(fixes, SbpSentences)); written != CMD_SUCCESS) {
-        return written;
-    }
+    nmea = WithExtension(target.name, text::kNmeaExtension);
+    std::string text;
+    for (const LogFix& f : fixes) text += sentences(f);
+    return WriteTextFile(nmea, text);
+}
+
+}  // namespace
+
+int WriteSbpOutputs(const OutputTarget& target, std::span<const LogFix> fixes) {
+    std::string nmea;
+    if (const int written = WriteLogNmea(target, fixes, SbpSentences, nmea); written != CMD_SUCCESS) return written;
     if (target.choice.plt) {
         if (const int written = WriteTextFile(WithExtension(target.name, text::kTrackExtension), LogTrackFileText(fixes));
             written != CMD_SUCCESS) {
@@ -111,12 +116,8 @@ int WriteSbpOutputs(const OutputTarget& target, std::span<const LogFix> fixes) {
 }
 
 int WriteSbnOutputs(const OutputTarget& target, std::span<const LogFix> fixes) {
-    RemoveOutputs(target.name,
-                  {text::kNmeaExtension, text::kTrackExtension, text::kGpxExtension, text::kKmlExtension});
-    const std::string nmea = WithExtension(target.name, text::kNmeaExtension);
-    if (const int written = WriteTextFile(nmea, JoinSentences(fixes, SbnSentences)); written != CMD_SUCCESS) {
-        return written;
-    }
+    std::string nmea;
+    if (const int written = WriteLogNmea(target, fixes, SbnSentences, nmea); written != CMD_SUCCESS) return written;
     if (target.choice.plt) {
         target.gpsbabel.Convert(text::kGpsbabelTracks, text::kGpsbabelNmea, nmea, "", text::kGpsbabelOzi,
                                 WithExtension(target.name, text::kTrackExtension));

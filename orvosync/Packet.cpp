@@ -1,17 +1,13 @@
 #include "orvosync/Packet.h"
 
+#include "orvosync/Bytes.h"
+
 namespace orvosync {
 
-namespace {
-constexpr std::uint8_t kStart1 = 0xA0;
-constexpr std::uint8_t kStart2 = 0xA2;
-constexpr std::uint8_t kEnd1 = 0xB0;
-constexpr std::uint8_t kEnd2 = 0xB3;
-
-std::uint16_t ReadLe16(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-}  // namespace
+using packet::kEnd1;
+using packet::kEnd2;
+using packet::kStart1;
+using packet::kStart2;
 
 std::uint16_t PacketChecksum(std::uint8_t type, std::span<const std::uint8_t> data) {
     unsigned sum = type;
@@ -57,7 +53,7 @@ std::optional<int> PacketAssembler::Push(std::uint8_t byte) {
     }
     collecting_.push_back(byte);
     if (collecting_.size() < 4) return std::nullopt;
-    const std::size_t payload = ReadLe16(collecting_, 2);
+    const std::size_t payload = Le16(collecting_, 2);
     // A packet always has its type byte; a longer payload than any reply is noise.
     if (payload == 0 || payload > packet::kMaxPayload) {
         Reset();
@@ -70,7 +66,7 @@ std::optional<int> PacketAssembler::Push(std::uint8_t byte) {
     if (complete_[payload + 6] != kEnd1 || complete_[payload + 7] != kEnd2) return kReceiveBadTrailer;
     unsigned sum = 0;
     for (std::size_t i = 0; i < payload; ++i) sum += complete_[4 + i];
-    if ((sum & 0x7FFF) != ReadLe16(complete_, payload + 4)) return kReceiveBadChecksum;
+    if ((sum & 0x7FFF) != Le16(complete_, payload + 4)) return kReceiveBadChecksum;
     return complete_[4];
 }
 

@@ -43,6 +43,11 @@ inline constexpr std::uint8_t kStepDone = 0xF3;
 inline constexpr std::uint8_t kEndRestore = 0xF5;
 inline constexpr std::uint8_t kFirmwareVersion = 0xFE;
 
+// SiRF-style framing, shared with the binary logs the tool converts.
+inline constexpr std::uint8_t kStart1 = 0xA0;
+inline constexpr std::uint8_t kStart2 = 0xA2;
+inline constexpr std::uint8_t kEnd1 = 0xB0;
+inline constexpr std::uint8_t kEnd2 = 0xB3;
 inline constexpr std::size_t kFrameBytes = 8;        // start, length, checksum, end
 inline constexpr std::size_t kMaxPayload = 32768;    // longer lengths are taken for noise
 }  // namespace packet

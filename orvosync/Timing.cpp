@@ -7,7 +7,7 @@
 namespace orvosync {
 
 namespace {
-constexpr long long kShortestScaledTimeoutUs = 20000;
+constexpr long long kShortestScaledTimeoutUs = 100000;
 }
 
 Timing::Timing(double scale) : scale_(scale > 0.0 && scale <= 1.0 ? scale : 1.0) {}

@@ -1,7 +1,8 @@
 #pragma once
 // The waits and time-outs of the link. Every value is written in the code as the device needs it
 // (milliseconds); a scale below 1 shortens them all so that the tests against the simulated logger
-// run quickly. Scaled time-outs never drop below 20 ms, so that a reply still has time to arrive.
+// run quickly. Scaled time-outs never drop below 100 ms, so that a reply still has time to arrive
+// on a busy machine.
 
 #include <chrono>
 

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SimulatedLogger.h"
-#include "ToolHarness.h"
+#include "LoggerTest.h"
 
 namespace orvotest {
 namespace {
@@ -61,27 +60,7 @@ std::string Name(const Record& r, std::size_t length) {
     return std::string(reinterpret_cast<const char*>(&r[4]), strnlen(reinterpret_cast<const char*>(&r[4]), length));
 }
 
-class ListCommands : public ::testing::Test {
-protected:
-    ToolRun Run(std::vector<std::string> args, double scale = kFastTiming) {
-        args.insert(args.begin(), {"-C", logger_.DevicePath()});
-        RunOptions options;
-        options.timeScale = scale;
-        ToolRun run = RunOrvosync(args, options);
-        EXPECT_EQ(PrintedCode(run.out), run.code);
-        return run;
-    }
-    std::vector<orvosim::ReceivedPacket> Received(std::uint8_t type) const {
-        std::vector<orvosim::ReceivedPacket> packets;
-        for (const orvosim::ReceivedPacket& p : logger_.Received()) {
-            if (p.type == type) packets.push_back(p);
-        }
-        return packets;
-    }
-
-    orvosim::SimulatedLogger logger_;
-    TempDir dir_;
-};
+using ListCommands = LoggerTest;
 
 TEST_F(ListCommands, ReadWaypointsWritesOziFileAndGpsbabelOutputs) {
     logger_.Configure([](LoggerState& s, Faults&) { s.waypoints = TwoWaypoints(); });

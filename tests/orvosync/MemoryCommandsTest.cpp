@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 
-#include "SimulatedLogger.h"
-#include "ToolHarness.h"
+#include "LoggerTest.h"
 #include "orvosync/AccessCodes.h"
 
 namespace orvotest {
@@ -23,28 +22,15 @@ Bytes Pattern(std::size_t n, unsigned seed) {
     return b;
 }
 
-class MemoryCommands : public ::testing::Test {
+class MemoryCommands : public LoggerTest {
 protected:
-    ToolRun Run(std::vector<std::string> args, double scale = kFastTiming) {
-        args.insert(args.begin(), {"-C", logger_.DevicePath()});
-        RunOptions options;
-        options.timeScale = scale;
-        options.accessCodes = {0x12345678, 0xCAFE0001};
-        ToolRun run = RunOrvosync(args, options);
-        EXPECT_EQ(PrintedCode(run.out), run.code);
-        return run;
-    }
+    MemoryCommands() { options_.accessCodes = {0x12345678, 0xCAFE0001}; }
     // The length field of every memory read request, in order.
     std::vector<unsigned> ReadRequestLengths() const {
         std::vector<unsigned> lengths;
-        for (const orvosim::ReceivedPacket& p : logger_.Received()) {
-            if (p.type == 0x14) lengths.push_back(p.data[4] | (p.data[5] << 8));
-        }
+        for (const orvosim::ReceivedPacket& p : Received(0x14)) lengths.push_back(p.data[4] | (p.data[5] << 8));
         return lengths;
     }
-
-    orvosim::SimulatedLogger logger_;
-    TempDir dir_;
 };
 
 TEST_F(MemoryCommands, BackupReadsTheSettingsMemoryWithProgress) {

@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "SimulatedLogger.h"
-#include "ToolHarness.h"
+#include "LoggerTest.h"
 
 namespace orvotest {
 namespace {
@@ -11,24 +10,13 @@ namespace {
 using orvosim::Faults;
 using orvosim::LoggerState;
 
-class SmallCommands : public ::testing::Test {
+class SmallCommands : public LoggerTest {
 protected:
-    ToolRun Run(std::vector<std::string> args, double scale = kFastTiming) {
-        args.insert(args.begin(), {"-C", logger_.DevicePath()});
-        RunOptions options;
-        options.timeScale = scale;
-        ToolRun run = RunOrvosync(args, options);
-        EXPECT_EQ(PrintedCode(run.out), run.code);
-        return run;
-    }
     std::vector<std::uint8_t> ReceivedTypes() const {
         std::vector<std::uint8_t> types;
         for (const orvosim::ReceivedPacket& p : logger_.Received()) types.push_back(p.type);
         return types;
     }
-
-    orvosim::SimulatedLogger logger_;
-    TempDir dir_;
 };
 
 TEST_F(SmallCommands, ConnectionTestSynchronisesAndAsksForTheVersion) {
@@ -45,8 +33,8 @@ TEST_F(SmallCommands, ConnectionRetriesTheSynchronisationOnce) {
 }
 
 TEST_F(SmallCommands, SlowAcknowledgementWithinTheSecondTryConnects) {
-    // 700 ms against 500 ms per try: the first try times out, the answer lands in the second.
-    logger_.Configure([](LoggerState&, Faults& f) { f.replyDelayMs[0xD6] = 70; });
+    // 1.5 s against 1 s per try (the shortest time-out in tests): the answer lands in the second try.
+    logger_.Configure([](LoggerState&, Faults& f) { f.replyDelayMs[0xD6] = 150; });
     EXPECT_EQ(Run({"-X"}).code, 0);
 }
 

@@ -94,27 +94,45 @@ bool NextPacket(Bytes& buffer, std::uint8_t& type, Bytes& data) {
 
 // ---- memory ----------------------------------------------------------------------------------------
 
+// Whole pages at a time: a sector erase or a backup must not keep the logger busy.
 Bytes SparseMemory::Read(std::uint32_t address, std::uint32_t length) const {
     Bytes out(length, 0xFF);
-    for (std::uint32_t i = 0; i < length; ++i) {
-        const std::uint32_t a = address + i;
-        auto it = pages_.find(a / kPage);
-        if (it != pages_.end()) out[i] = it->second[a % kPage];
+    for (std::uint32_t done = 0; done < length;) {
+        const std::uint32_t a = address + done;
+        const std::uint32_t n = std::min(length - done, kPage - a % kPage);
+        if (auto it = pages_.find(a / kPage); it != pages_.end()) {
+            std::copy_n(it->second.begin() + a % kPage, n, out.begin() + done);
+        }
+        done += n;
     }
     return out;
 }
 
 void SparseMemory::Write(std::uint32_t address, const Bytes& bytes) {
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const std::uint32_t a = address + static_cast<std::uint32_t>(i);
+    const std::uint32_t length = static_cast<std::uint32_t>(bytes.size());
+    for (std::uint32_t done = 0; done < length;) {
+        const std::uint32_t a = address + done;
+        const std::uint32_t n = std::min(length - done, kPage - a % kPage);
         auto [it, inserted] = pages_.try_emplace(a / kPage);
         if (inserted) it->second.fill(0xFF);
-        it->second[a % kPage] = bytes[i];
+        std::copy_n(bytes.begin() + done, n, it->second.begin() + a % kPage);
+        done += n;
     }
 }
 
 void SparseMemory::Erase(std::uint32_t address, std::uint32_t length) {
-    Write(address, Bytes(length, 0xFF));
+    for (std::uint32_t done = 0; done < length;) {
+        const std::uint32_t a = address + done;
+        const std::uint32_t n = std::min(length - done, kPage - a % kPage);
+        if (auto it = pages_.find(a / kPage); it != pages_.end()) {
+            if (n == kPage) {
+                pages_.erase(it);
+            } else {
+                std::fill_n(it->second.begin() + a % kPage, n, 0xFF);
+            }
+        }
+        done += n;
+    }
 }
 
 // ---- records ---------------------------------------------------------------------------------------
