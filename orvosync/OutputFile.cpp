@@ -16,9 +16,13 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 }  // namespace
 
 bool RemoveFile(const std::string& path) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    std::filesystem::remove(path, ec);
-    return !std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status)) return true;
+    // Only files are ours to replace: an output named /dev/null must not cost the system its device.
+    if (fs::is_regular_file(status) || fs::is_symlink(status)) fs::remove(path, ec);
+    return !fs::exists(fs::symlink_status(path, ec));
 }
 
 int WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -10,7 +10,8 @@
 
 namespace orvosync {
 
-// True when no file of that name exists afterwards.
+// Removes a file (or a symbolic link) of that name; devices, pipes and folders are left alone.
+// True when nothing of that name exists afterwards.
 bool RemoveFile(const std::string& path);
 // 0, ERROR_CREATE_FILE_FAILED or ERROR_FILE_OPEN (fewer bytes written than given).
 int WriteFile(const std::string& path, std::span<const std::uint8_t> bytes);

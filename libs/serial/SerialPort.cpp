@@ -12,6 +12,8 @@ namespace serial {
 
 namespace {
 
+constexpr int kWriteStallMs = 2000;
+
 bool BaudConstant(unsigned baudRate, speed_t& speed) {
     struct Entry {
         unsigned rate;
@@ -46,7 +48,9 @@ SerialPort::~SerialPort() { Close(); }
 
 bool SerialPort::Open(const std::string& devicePath) {
     Close();
-    int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // Non-blocking, so that neither a missing carrier nor a stalled device can hang us: reads and
+    // writes wait with poll for a bounded time.
+    int fd = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     // Another program already holding the port must not share it with us, and nobody may share it later.
     // The terminal's exclusive mode does not bind privileged users, the advisory lock binds everyone
@@ -97,12 +101,10 @@ bool SerialPort::Write(std::span<const std::uint8_t> data) {
         ssize_t n = ::write(state_->fd, data.data() + done, data.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EAGAIN) {
-                pollfd pfd{state_->fd, POLLOUT, 0};
-                ::poll(&pfd, 1, 100);
-                continue;
-            }
-            return false;
+            if (errno != EAGAIN) return false;
+            pollfd pfd{state_->fd, POLLOUT, 0};
+            if (::poll(&pfd, 1, kWriteStallMs) <= 0) return false;  // the device takes nothing more
+            continue;
         }
         done += static_cast<std::size_t>(n);
     }

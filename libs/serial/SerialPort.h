@@ -26,7 +26,8 @@ public:
     // Waits at most `timeout` for data, then reads what is there (up to buffer.size()).
     // Returns the count read, 0 when nothing came in time, -1 on a closed port or a read error.
     long Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout);
-    // Writes every byte (partial writes are continued); false on a closed port or a write error.
+    // Writes every byte (partial writes are continued); false on a closed port, a write error or a
+    // device that accepts nothing for two seconds.
     bool Write(std::span<const std::uint8_t> data);
     // Discards received bytes not read yet.
     void PurgeInput();

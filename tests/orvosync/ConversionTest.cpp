@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "ToolHarness.h"
 #include "orvosync/BinaryLogs.h"
+#include "orvosync/OutputFile.h"
 
 namespace orvotest {
 namespace {
@@ -149,6 +151,19 @@ TEST_F(Conversion, OutputNamedLikeTheInputKeepsTheInput) {
     EXPECT_EQ(RunOrvosync({"-FP", "T", file, file}, options).code, 0);
     EXPECT_EQ(ReadBytes(file), ReadBytes(DataFile("track_dump.bin")));
     EXPECT_EQ(ReadText(Out(".plt")), ReadText(DataFile("track_dump.expected.plt")));
+}
+
+TEST_F(Conversion, OutputsThatAreNoFilesAreNotRemoved) {
+    // A pipe stands for any device: writing to it would block, so it is only checked that the
+    // removal of old outputs leaves it alone and the run fails instead.
+    const std::string pipe = Out(".NMEA");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_FALSE(orvosync::RemoveFile(pipe));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    const std::string folder = Out(".plt");
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(Convert("-FP", "T", DataFile("track_dump.bin")).code, 130);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
 }  // namespace
