@@ -1,6 +1,7 @@
 #include "orvosync/BinaryLogs.h"
 
 #include "orvosync/Bytes.h"
+#include "orvosync/Calendar.h"
 #include "orvosync/Format.h"
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
@@ -17,8 +18,6 @@ constexpr std::size_t kGeodeticMinimumPayload = 90;
 constexpr std::uint8_t kTrackStartFlag = 0x01;
 constexpr std::uint8_t kTrackBreakFlag = 0x08;
 constexpr std::size_t kMaxSplitParts = 513;
-
-int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 LogFix DecodeGeodetic(std::span<const std::uint8_t> p) {
     LogFix f;
@@ -64,8 +63,9 @@ LogFix DecodeSbpRecord(std::span<const std::uint8_t> r) {
     f.day = static_cast<int>((packed >> 17) & 0x1F);
     // Months are counted from January 2000 on; 0 is December 1999.
     const int months = static_cast<int>(packed >> 22) - 1;
-    f.year = 2000 + FloorDiv(months, 12);
-    f.month = months - FloorDiv(months, 12) * 12 + 1;
+    const int years = static_cast<int>(FloorDiv(months, 12));
+    f.year = 2000 + years;
+    f.month = months - years * 12 + 1;
     f.latitudeE7 = static_cast<std::int32_t>(Le32(r, 12));
     f.longitudeE7 = static_cast<std::int32_t>(Le32(r, 16));
     f.altitudeCm = static_cast<std::int32_t>(Le32(r, 20));

@@ -2,9 +2,7 @@
 
 namespace orvosync {
 
-namespace {
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-}  // namespace
 
 std::int64_t DaysFromCivil(int year, int month, int day) {
     // Carry the month into the year first, then count from the first of that month.
