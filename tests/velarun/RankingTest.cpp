@@ -139,11 +139,11 @@ TEST(Ranking, DetermineMaxSpeedRanksSeveralFiles) {
                                                padded("monday") + "     36.000   19.438\n");
 }
 
-TEST(Ranking, DurationsOtherThanTenSecondsAreTitledInSeconds) {
+TEST(Ranking, OtherCategoriesAreTitledWithTheirWindow) {
     Session session;
     session.analysis.currentCategory = kCategory30min;
     AddToRanking(session, AppSettings{}, "f", 30.0, 1);
-    EXPECT_EQ(session.results.rankingText.rfind("\n*** ranking (1800s)", 0), 0u);
+    EXPECT_EQ(session.results.rankingText.rfind("\n*** ranking (1800m)", 0), 0u);
 }
 
 }  // namespace

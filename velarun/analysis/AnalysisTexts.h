@@ -69,7 +69,6 @@ inline constexpr const char* kTitleFastestSpeeds = "\n%s*** ranking (%d fastest 
 inline constexpr const char* kTitleFastest10s = "\n%s*** ranking (fastest 10sec run)";
 inline constexpr const char* kTitleFastest10sRuns = "\n%s*** ranking (%d fastest 10sec runs)";
 inline constexpr const char* kTitleWindow = "\n%s*** ranking (%.0fm)";
-inline constexpr const char* kTitleDuration = "\n%s*** ranking (%.0fs)";
 inline constexpr const char* kTitleGates = "\n%s*** ranking (gates %.0fm)";
 inline constexpr const char* kTitleBuoyGates = "\n%s*** ranking (buoy-gates %.0fm)";
 inline constexpr const char* kTitleGateCount = "\n%s*** ranking (%d gates)";

@@ -82,8 +82,7 @@ std::string title(const Session& session, int n) {
         const double window = category >= 0 && category < kCategoryCount
                                   ? session.analysis.categoryWindow[static_cast<std::size_t>(category)]
                                   : 0.0;
-        // A duration is titled in seconds, not metres.
-        return format(isTimeCategory(category) ? kTitleDuration : kTitleWindow, p, window);
+        return format(kTitleWindow, p, window);
     }
     if (gates.gatePointCount == 2 || (gates.gatePointCount == 4 && gates.entryGate))
         return format(kTitleGates, p, std::fabs(gates.trackLength));
