@@ -91,8 +91,13 @@ const char* decodeNamedEntity(const char* in, const char* end, char*& out) {
 
 // Decodes the references in [begin, end) in place and ends the result with a NUL.
 std::string_view decodeInPlace(char* begin, char* end) {
-    char* out = begin;
-    const char* in = begin;
+    auto* first = static_cast<char*>(std::memchr(begin, '&', static_cast<std::size_t>(end - begin)));
+    if (first == nullptr) {  // the common case: nothing to decode
+        *end = '\0';
+        return {begin, static_cast<std::size_t>(end - begin)};
+    }
+    char* out = first;
+    const char* in = first;
     while (in < end) {
         if (*in != '&') {
             *out++ = *in++;
@@ -226,6 +231,9 @@ XmlPullParser::Step XmlPullParser::tag(Event& event) {
     if (*p_ == '/') {
         step = endTag();
         event = Event::EndElement;
+    } else if (isNameStart(*p_)) {
+        step = startTag();
+        event = Event::StartElement;
     } else if (*p_ == '?') {
         step = skipUntil(p_ + 1, "?>");
     } else if (std::strncmp(p_, "!--", 3) == 0) {
@@ -235,9 +243,6 @@ XmlPullParser::Step XmlPullParser::tag(Event& event) {
         event = Event::Text;
     } else if (std::strncmp(p_, "!DOCTYPE", 8) == 0) {
         step = skipDoctype();
-    } else if (isNameStart(*p_)) {
-        step = startTag();
-        event = Event::StartElement;
     }
     return step;
 }

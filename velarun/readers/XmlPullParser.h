@@ -31,7 +31,7 @@ public:
     // many; 0 at the end.
     using Source = std::function<std::size_t(char* destination, std::size_t capacity)>;
 
-    explicit XmlPullParser(Source source, std::size_t chunkSize = 1 << 20);
+    explicit XmlPullParser(Source source, std::size_t chunkSize = 1 << 16);
 
     Event next();
 
