@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MessagePaths.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "velarun/load/ReadGPSFiles.h"
@@ -12,6 +13,7 @@ namespace velarun {
 namespace {
 
 using testing::ScriptedUserInterface;
+using testing::withPath;
 using testing::TempDir;
 using Messages = std::vector<std::string>;
 
@@ -232,10 +234,7 @@ TEST_F(GpxReaderTest, ReportsBrokenFilesAndMissingStructure) {
         session = Session{};
         ui.messages.clear();
         EXPECT_EQ(load(c.contents), c.loads) << c.contents;
-        Messages expected = c.expected;
-        for (std::string& m : expected)
-            if (const auto at = m.find("PATH"); at != std::string::npos) m.replace(at, 4, path);
-        EXPECT_EQ(ui.messages, expected) << c.contents;
+        EXPECT_EQ(ui.messages, withPath(c.expected, path)) << c.contents;
         if (!c.loads) {
             EXPECT_EQ(session.pointCount(), 0u) << c.contents;
         }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MessagePaths.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "velarun/load/ReadGPSFiles.h"
@@ -12,6 +13,7 @@ namespace velarun {
 namespace {
 
 using testing::ScriptedUserInterface;
+using testing::withPath;
 using testing::TempDir;
 using Messages = std::vector<std::string>;
 
@@ -106,10 +108,7 @@ TEST_F(SmlReaderTest, ReportsMissingStructureAndLogsWithoutPositions) {
     for (const Case& c : cases) {
         ui.messages.clear();
         EXPECT_FALSE(load(c.contents)) << c.contents;
-        Messages expected = c.expected;
-        for (std::string& m : expected)
-            if (const auto at = m.find("PATH"); at != std::string::npos) m.replace(at, 4, path);
-        EXPECT_EQ(ui.messages, expected) << c.contents;
+        EXPECT_EQ(ui.messages, withPath(c.expected, path)) << c.contents;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/MessagePaths.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "velarun/load/ReadGPSFiles.h"
@@ -14,6 +15,7 @@ namespace velarun {
 namespace {
 
 using testing::ScriptedUserInterface;
+using testing::withPath;
 using testing::TempDir;
 using Messages = std::vector<std::string>;
 
@@ -64,11 +66,6 @@ protected:
     bool load(const std::string& contents) {
         path = dir.write("export.xml", contents);
         return ReadGPSFiles(session, {path}, ui);
-    }
-    Messages withPath(Messages messages) const {
-        for (std::string& m : messages)
-            if (const auto at = m.find("PATH"); at != std::string::npos) m.replace(at, 4, path);
-        return messages;
     }
 
     TempDir dir;
@@ -125,7 +122,7 @@ TEST_F(XmlDialectReaderTest, PmaDumpReadsScaledColumnsAndCarriesTheDate) {
         // ddmmyy with a month and a day out of range.
         table(column("date", "991324") + column("time", "0"));
     ASSERT_TRUE(load(pmaDocument(tables)));
-    EXPECT_EQ(ui.messages, withPath({"cannot find 'points' in 'PATH'!"}));
+    EXPECT_EQ(ui.messages, withPath({"cannot find 'points' in 'PATH'!"}, path));
     ASSERT_EQ(session.pointCount(), 4u);
     const TrackPoint* p = session.points.data();
     EXPECT_EQ(p[0].timeMs, (utcSeconds(2018, 4, 5, 0, 0, 0) - 3600) * 1000 + 3600000);
@@ -167,7 +164,7 @@ TEST_F(XmlDialectReaderTest, TriesBothDialectsBeforeItGivesUp) {
     for (const Case& c : cases) {
         ui.messages.clear();
         EXPECT_FALSE(load(c.contents)) << c.contents;
-        EXPECT_EQ(ui.messages, withPath(c.expected)) << c.contents;
+        EXPECT_EQ(ui.messages, withPath(c.expected, path)) << c.contents;
     }
 }
 

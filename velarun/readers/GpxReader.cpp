@@ -76,6 +76,13 @@ constexpr FieldName kMetadataFields[] = {
 // What an open element is to the reader.
 enum class Place { Ignored, Root, Metadata, Track, TrackName, Segment, Point, Extensions, TrackPointExtension, Field };
 
+// Of several children of one name, the reader takes the first.
+Place firstOnly(bool& seen, Place place) {
+    if (seen) return Place::Ignored;
+    seen = true;
+    return place;
+}
+
 // Deepest element the reader looks at: a child of "gpxtpx:TrackPointExtension".
 constexpr std::size_t kDeepest = 7;
 
@@ -214,10 +221,7 @@ Place GpxStream::placeOfChild(Place parent, std::string_view name, std::size_t d
                 startTrack();
                 return Place::Track;
             }
-            if (name == "metadata" && !metadataSeen_) {
-                metadataSeen_ = true;
-                return Place::Metadata;
-            }
+            if (name == "metadata") return firstOnly(metadataSeen_, Place::Metadata);
             return Place::Ignored;
         case Place::Metadata:
             return field(kMetadataFields, name, depth);
@@ -226,28 +230,18 @@ Place GpxStream::placeOfChild(Place parent, std::string_view name, std::size_t d
                 startSegment();
                 return Place::Segment;
             }
-            if (name == "name" && !trackNameSeen_) {
-                trackNameSeen_ = true;
-                return Place::TrackName;
-            }
+            if (name == "name") return firstOnly(trackNameSeen_, Place::TrackName);
             return Place::Ignored;
         case Place::Segment:
             if (name != "trkpt") return Place::Ignored;
             startPoint();
             return Place::Point;
         case Place::Point:
-            if (name == "extensions") {
-                if (extensionsSeen_) return Place::Ignored;
-                extensionsSeen_ = true;
-                return Place::Extensions;
-            }
+            if (name == "extensions") return firstOnly(extensionsSeen_, Place::Extensions);
             return field(kPointFields, name, depth);
         case Place::Extensions:
-            if (name == "gpxtpx:TrackPointExtension") {
-                if (trackPointExtensionSeen_) return Place::Ignored;
-                trackPointExtensionSeen_ = true;
-                return Place::TrackPointExtension;
-            }
+            if (name == "gpxtpx:TrackPointExtension")
+                return firstOnly(trackPointExtensionSeen_, Place::TrackPointExtension);
             return field(kExtensionFields, name, depth);
         case Place::TrackPointExtension:
             return field(kTrackPointExtensionFields, name, depth);
