@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     if (argc != 2) return 1;
     const std::string extension = FUZZ_EXTENSION;
     const std::vector<std::string> seeds =
-        extension == "gpx" ? gpxSeeds() : extension == "sml" ? smlSeeds() : xmlSeeds();
+        extension == ".gpx" ? gpxSeeds() : extension == ".sml" ? smlSeeds() : xmlSeeds();
     for (std::size_t i = 0; i < seeds.size(); ++i) {
-        std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(i) + "." + extension, std::ios::binary);
+        std::ofstream out(std::string(argv[1]) + "/seed-" + std::to_string(i) + extension, std::ios::binary);
         out << seeds[i];
     }
     return 0;
