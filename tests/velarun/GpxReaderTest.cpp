@@ -3,18 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "support/FileLoadTest.h"
 #include "support/MessagePaths.h"
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
 #include "velarun/load/ReadGPSFiles.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 namespace {
 
-using testing::ScriptedUserInterface;
 using testing::withPath;
-using testing::TempDir;
 using Messages = std::vector<std::string>;
 
 std::string gpx(const std::string& content) {
@@ -36,12 +33,9 @@ std::int64_t utcMs(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     return utcSeconds(y, mo, d, h, mi, s) * 1000 + ms;
 }
 
-class GpxReaderTest : public ::testing::Test {
+class GpxReaderTest : public testing::FileLoadTest {
 protected:
-    bool load(const std::string& contents) {
-        path = dir.write("track.gpx", contents);
-        return ReadGPSFiles(session, {path}, ui);
-    }
+    bool load(const std::string& contents) { return FileLoadTest::load("track.gpx", contents); }
     // A file with one point with these children.
     const TrackPoint& loadPoint(const std::string& children) {
         session = Session{};
@@ -50,11 +44,6 @@ protected:
         EXPECT_TRUE(ui.messages.empty()) << children;
         return session.points[0];
     }
-
-    TempDir dir;
-    ScriptedUserInterface ui;
-    Session session;
-    std::string path;
 };
 
 TEST_F(GpxReaderTest, ReadsThePointValuesLaterTableEntriesWinning) {

@@ -3,18 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "support/FileLoadTest.h"
 #include "support/MessagePaths.h"
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
 #include "velarun/load/ReadGPSFiles.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 namespace {
 
-using testing::ScriptedUserInterface;
 using testing::withPath;
-using testing::TempDir;
 using Messages = std::vector<std::string>;
 
 constexpr double kDegreesPerRadian = 57.29564553093965;
@@ -33,17 +30,9 @@ std::string tiny(const char* utc, const char* lat = "0.9", const char* lon = "0.
                                   "</Longitude>");
 }
 
-class SmlReaderTest : public ::testing::Test {
+class SmlReaderTest : public testing::FileLoadTest {
 protected:
-    bool load(const std::string& contents) {
-        path = dir.write("log.sml", contents);
-        return ReadGPSFiles(session, {path}, ui);
-    }
-
-    TempDir dir;
-    ScriptedUserInterface ui;
-    Session session;
-    std::string path;
+    bool load(const std::string& contents) { return FileLoadTest::load("log.sml", contents); }
 };
 
 TEST_F(SmlReaderTest, PositionSamplesTakeTheValuesOfTheSamplesBeforeThem) {

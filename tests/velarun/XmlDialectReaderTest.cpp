@@ -5,18 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "support/FileLoadTest.h"
 #include "support/MessagePaths.h"
-#include "support/ScriptedUserInterface.h"
-#include "support/TempDir.h"
 #include "velarun/load/ReadGPSFiles.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 namespace {
 
-using testing::ScriptedUserInterface;
 using testing::withPath;
-using testing::TempDir;
 using Messages = std::vector<std::string>;
 
 std::string pointsDocument(const std::string& points) {
@@ -61,17 +58,9 @@ private:
     bool had_ = false;
 };
 
-class XmlDialectReaderTest : public ::testing::Test {
+class XmlDialectReaderTest : public testing::FileLoadTest {
 protected:
-    bool load(const std::string& contents) {
-        path = dir.write("export.xml", contents);
-        return ReadGPSFiles(session, {path}, ui);
-    }
-
-    TempDir dir;
-    ScriptedUserInterface ui;
-    Session session;
-    std::string path;
+    bool load(const std::string& contents) { return FileLoadTest::load("export.xml", contents); }
 };
 
 TEST_F(XmlDialectReaderTest, PointsDocumentIsStoredOldestFirst) {
