@@ -137,6 +137,11 @@ private:
     void take(Field f, int& value) const {
         if (fields_[f].converted) value = fields_[f].integer;
     }
+    // The same, and an element with a text sets `flag`.
+    void takeAndFlag(Field f, double& value, bool& flag) const {
+        take(f, value);
+        if (present(f)) flag = true;
+    }
 
     const std::string& path_;
     LoadContext& ctx_;
@@ -359,24 +364,15 @@ void GpxStream::applyPointFields(TrackPoint& point) {
         if (point.fixScore == 3) point.fixScore = 33;
         flags.hasFixStatus = true;
     }
-    if (present(kSdop)) {
-        take(kSdop, point.speedAccuracy);
-        flags.hasSpeedAccuracy = true;
-    }
-    if (present(kHdop)) {
-        take(kHdop, point.hdop);
-        flags.hasHdop = true;
-    }
+    takeAndFlag(kSdop, point.speedAccuracy, flags.hasSpeedAccuracy);
+    takeAndFlag(kHdop, point.hdop, flags.hasHdop);
     take(kVdop, point.vdop);
     take(kPdop, point.pdop);
     if (present(kSpeed)) {
         if (fields_[kSpeed].converted) point.groundSpeed = fields_[kSpeed].number * kMetresPerSecondToKmh;
         flags.hasDeviceSpeed = true;
     }
-    if (present(kDplr)) {
-        take(kDplr, point.groundSpeed);
-        flags.hasDeviceSpeed = true;
-    }
+    takeAndFlag(kDplr, point.groundSpeed, flags.hasDeviceSpeed);
     take(kCog, point.course);
     take(kCourse, point.course);
     if (present(kTime)) {
