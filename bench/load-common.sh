@@ -53,11 +53,13 @@ generate() {
   awk -v n="$(basename "$file")" -v s="$start" -v e="$end" 'BEGIN { printf "generated %s in %.1f s\n", n, e - s }'
 }
 
-# Runs a command $runs times under /usr/bin/time; prints "wall_seconds cpu_seconds
-# peak_rss_kb" of the fastest run (the peak RSS is the highest of all runs). Fails when the
-# command fails.
+# Runs a command $runs times under /usr/bin/time; prints "wall_seconds cpu_seconds peak_rss_kb":
+# the shortest wall time, the shortest processor time (user + system) and the highest peak
+# RSS of all runs. Both programs are single threaded, so on a quiet machine wall and
+# processor time agree; on a busy one the processor time is the figure to trust. Fails when
+# the command fails.
 measure() {
-  local record best_wall="" best_cpu="" max_rss=0 wall user system rss
+  local record best_wall="" best_cpu="" max_rss=0 wall user sys rss cpu
   record=$(mktemp)
   for ((i = 0; i < runs; i++)); do
     if ! /usr/bin/time -f '%e %U %S %M' -o "$record" "$@" >/dev/null 2>"$record.err"; then
@@ -66,10 +68,13 @@ measure() {
       rm -f "$record" "$record.err"
       return 1
     fi
-    read -r wall user system rss < <(tail -n 1 "$record")
+    read -r wall user sys rss < <(tail -n 1 "$record")
     if [[ -z "$best_wall" ]] || awk -v a="$wall" -v b="$best_wall" 'BEGIN { exit !(a < b) }'; then
       best_wall=$wall
-      best_cpu=$(awk -v u="$user" -v s="$system" 'BEGIN { print u + s }')
+    fi
+    cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.2f", u + s }')
+    if [[ -z "$best_cpu" ]] || awk -v a="$cpu" -v b="$best_cpu" 'BEGIN { exit !(a < b) }'; then
+      best_cpu=$cpu
     fi
     ((rss > max_rss)) && max_rss=$rss
   done
