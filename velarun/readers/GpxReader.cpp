@@ -121,6 +121,7 @@ private:
     void startTrack();
     void startSegment();
     void startPoint();
+    void readAttribute(std::string_view name, double& value) const;
     void commitPoint();
     void applyPointFields(TrackPoint& point);
     void applyExtensionSpeeds(TrackPoint& point);
@@ -317,18 +318,8 @@ void GpxStream::startPoint() {
     trackPointExtensionSeen_ = false;
     pointSeconds_ = 0.0;
     TrackPoint& point = ctx_.currentRecord();
-    for (const XmlPullParser::Attribute& attribute : parser_.attributes()) {
-        if (attribute.name == "lat") {
-            scanDouble(attribute.value.data(), point.latitude);
-            break;
-        }
-    }
-    for (const XmlPullParser::Attribute& attribute : parser_.attributes()) {
-        if (attribute.name == "lon") {
-            scanDouble(attribute.value.data(), point.longitude);
-            break;
-        }
-    }
+    readAttribute("lat", point.latitude);
+    readAttribute("lon", point.longitude);
 }
 
 void GpxStream::readFieldText(Field f, std::string_view text) {
@@ -341,9 +332,18 @@ void GpxStream::readFieldText(Field f, std::string_view text) {
         slot.time = scanXmlTime(text.data());
         slot.converted = true;
     } else if (isIntegerField(f)) {
-        slot.converted = scanInt(text.data(), slot.integer) != nullptr;
+        slot.converted = scanInt(text.data(), text.data() + text.size(), slot.integer) != nullptr;
     } else {
-        slot.converted = scanDouble(text.data(), slot.number) != nullptr;
+        slot.converted = scanDouble(text.data(), text.data() + text.size(), slot.number) != nullptr;
+    }
+}
+
+// The first attribute of the name, when it is a number.
+void GpxStream::readAttribute(std::string_view name, double& value) const {
+    for (const XmlPullParser::Attribute& attribute : parser_.attributes()) {
+        if (attribute.name != name) continue;
+        scanDouble(attribute.value.data(), attribute.value.data() + attribute.value.size(), value);
+        return;
     }
 }
 
