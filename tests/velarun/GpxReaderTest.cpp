@@ -38,7 +38,6 @@ protected:
     bool load(const std::string& contents) { return FileLoadTest::load("track.gpx", contents); }
     // A file with one point with these children.
     const TrackPoint& loadPoint(const std::string& children) {
-        session = Session{};
         ui.messages.clear();
         EXPECT_TRUE(load(gpx(track(segment(point(children)))))) << children;
         EXPECT_TRUE(ui.messages.empty()) << children;
@@ -220,7 +219,6 @@ TEST_F(GpxReaderTest, ReportsBrokenFilesAndMissingStructure) {
         {gpx(track(segment("<trkpt lat='1' lon='2'>"))), {"cannot open 'PATH'!", "LoadGPXXMLFile failed!"}, false},
     };
     for (const Case& c : cases) {
-        session = Session{};
         ui.messages.clear();
         EXPECT_EQ(load(c.contents), c.loads) << c.contents;
         EXPECT_EQ(ui.messages, withPath(c.expected, path)) << c.contents;
