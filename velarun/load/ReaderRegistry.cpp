@@ -2,7 +2,11 @@
 
 #include <cctype>
 
+#include "velarun/load/LoadMessages.h"
+#include "velarun/readers/GpxReader.h"
 #include "velarun/readers/NmeaReader.h"
+#include "velarun/readers/SmlReader.h"
+#include "velarun/readers/XmlDialectReader.h"
 
 namespace velarun {
 
@@ -14,6 +18,9 @@ std::unique_ptr<RecordReader> make() {
 }
 
 const FormatReader kNmea{&make<NmeaReader>, nullptr, nullptr, nullptr};
+const FormatReader kGpx{nullptr, &readGpxFile, load_messages::kGpxReaderFailed, nullptr};
+const FormatReader kSml{nullptr, &readSmlFile, load_messages::kSmlReaderFailed, nullptr};
+const FormatReader kXml{nullptr, &readXmlDialectFile, load_messages::kXmlReaderFailed, nullptr};
 
 }  // namespace
 
@@ -22,6 +29,11 @@ const FormatReader* readerFor(SourceFormat format) {
         case SourceFormat::Nmea:
             return &kNmea;
         case SourceFormat::Gpx:
+            return &kGpx;
+        case SourceFormat::Sml:
+            return &kSml;
+        case SourceFormat::Xml:
+            return &kXml;
         case SourceFormat::Rnx:
         case SourceFormat::Pos:
         case SourceFormat::Sbn:
@@ -33,8 +45,6 @@ const FormatReader* readerFor(SourceFormat format) {
         case SourceFormat::Tk1:
         case SourceFormat::Tk2:
         case SourceFormat::Fit:
-        case SourceFormat::Sml:
-        case SourceFormat::Xml:
         case SourceFormat::Gpy:
             return nullptr;
     }
