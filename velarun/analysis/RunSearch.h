@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,14 @@ struct Candidate {
     double length = 0.0;  // metres; seconds for interpolated distance runs
     std::size_t endIndex = 0;
     std::uint32_t durationMs = 0;
+    // The point the run was measured from.
+    std::size_t start = 0;
+    // 0: speed and length are the measured values. Otherwise the speed is an estimate that lies
+    // at most this far from the measured speed, and the length is an estimate as well; the end
+    // and the duration are always exact.
+    double speedError = 0.0;
+
+    bool measured() const { return speedError == 0.0; }
 };
 
 // Points [first, end) of one segment.
@@ -24,13 +33,19 @@ struct SegmentRange {
     std::size_t end = 0;
 };
 
+struct PickIndex;
+
 // The candidates of one segment, or of the pair of segments of two devices.
 struct CandidateSet {
     std::vector<Candidate> device1;
     std::vector<Candidate> device2;  // empty unless two devices are averaged
+    SegmentRange segment1;           // where the candidates were measured
+    SegmentRange segment2;
     bool twoDevices = false;
     // First device-2 candidate of each end time: the partner of a device-1 run.
     std::unordered_map<std::int64_t, std::size_t> device2ByEndTime;
+    // What a search keeps to pick from these candidates faster (built on its first pick).
+    std::shared_ptr<PickIndex> pickIndex;
 
     void pairDevices(std::span<const TrackPoint> points);
 };
@@ -64,8 +79,10 @@ public:
                                              std::vector<Candidate>& candidates) = 0;
 
     // The fastest candidate (strictly faster than 0) that overlaps none of the taken runs and,
-    // with legs, touches none of their legs; the earliest among equal speeds.
-    virtual std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, const CandidateSet& candidates,
+    // with legs, touches none of their legs; the earliest among equal speeds. The picked
+    // candidate (and its partner) hold their measured values on return; a search may measure
+    // other candidates of the set as well.
+    virtual std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                                  const std::vector<TakenRun>& taken) = 0;
 };
 
@@ -74,7 +91,7 @@ class ReferenceRunSearch : public RunSearch {
 public:
     CollectOutcome collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
                                      std::vector<Candidate>& candidates) override;
-    std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, const CandidateSet& candidates,
+    std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                          const std::vector<TakenRun>& taken) override;
 };
 

@@ -1,0 +1,153 @@
+#include "velarun/analysis/FastRunSearch.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
+#include "velarun/analysis/Bounded.h"
+#include "velarun/analysis/CandidateCollection.h"
+#include "velarun/analysis/FastMeasure.h"
+
+namespace velarun {
+
+// Per block of candidates (in list order): the highest speed any of them may have and the span
+// of their intervals, so that a pick passes over blocks that cannot win or are all taken.
+struct PickIndex {
+    static constexpr std::size_t kBlock = 64;
+
+    struct Block {
+        double highest = -std::numeric_limits<double>::infinity();
+        std::int64_t earliestEndMs = std::numeric_limits<std::int64_t>::max();
+        std::int64_t latestStartMs = std::numeric_limits<std::int64_t>::min();
+    };
+
+    std::vector<std::int64_t> endMs;    // of each device-1 candidate
+    std::vector<std::int64_t> partner;  // its device-2 partner, -1 for none (two devices only)
+    std::vector<Block> blocks;
+    std::vector<std::size_t> blocksByHighest;
+    std::vector<std::size_t> contenders;  // work list of one pick
+};
+
+namespace {
+
+constexpr std::int64_t kNoPartner = -1;
+
+Bounded speedOf(const Candidate& candidate) {
+    return candidate.measured() ? Bounded::exact(candidate.speed)
+                                : Bounded::around(candidate.speed, candidate.speedError);
+}
+
+// The speed a pick compares: the candidate's own, or with two devices the mean of the pair.
+std::optional<Bounded> pickSpeed(const CandidateSet& set, const PickIndex& index, std::size_t k) {
+    if (!set.twoDevices) return speedOf(set.device1[k]);
+    const std::int64_t partner = index.partner[k];
+    if (partner == kNoPartner) return std::nullopt;
+    return (speedOf(set.device1[k]) + speedOf(set.device2[static_cast<std::size_t>(partner)])) / Bounded::exact(2);
+}
+
+// Only strictly positive speeds are picked.
+bool mayBePositive(const Bounded& speed) { return speed.high() > 0; }
+
+void buildIndex(const RunContext& ctx, CandidateSet& set) {
+    auto index = std::make_shared<PickIndex>();
+    const std::size_t count = set.device1.size();
+    index->endMs.resize(count);
+    if (set.twoDevices) index->partner.assign(count, kNoPartner);
+    index->blocks.resize((count + PickIndex::kBlock - 1) / PickIndex::kBlock);
+    for (std::size_t k = 0; k < count; ++k) {
+        const Candidate& candidate = set.device1[k];
+        const std::int64_t endMs = ctx.points[candidate.endIndex].timeMs;
+        index->endMs[k] = endMs;
+        if (set.twoDevices) {
+            const auto found = set.device2ByEndTime.find(endMs);
+            if (found != set.device2ByEndTime.end()) index->partner[k] = static_cast<std::int64_t>(found->second);
+        }
+        PickIndex::Block& block = index->blocks[k / PickIndex::kBlock];
+        block.earliestEndMs = std::min(block.earliestEndMs, endMs);
+        block.latestStartMs = std::max(block.latestStartMs, endMs - static_cast<std::int64_t>(candidate.durationMs));
+        const std::optional<Bounded> speed = pickSpeed(set, *index, k);
+        if (speed && mayBePositive(*speed)) block.highest = std::max(block.highest, speed->high());
+    }
+    index->blocksByHighest.resize(index->blocks.size());
+    std::iota(index->blocksByHighest.begin(), index->blocksByHighest.end(), std::size_t{0});
+    std::stable_sort(index->blocksByHighest.begin(), index->blocksByHighest.end(),
+                     [&](std::size_t a, std::size_t b) { return index->blocks[a].highest > index->blocks[b].highest; });
+    set.pickIndex = std::move(index);
+}
+
+// Every candidate of the block overlaps the taken run or touches its leg.
+bool blockTaken(const PickIndex::Block& block, const TakenRun& run) {
+    const std::int64_t takenStartMs = run.endTimeMs - run.durationMs;
+    if (takenStartMs < block.earliestEndMs && block.latestStartMs < run.endTimeMs) return true;
+    return run.hasLeg && block.earliestEndMs >= run.legStartMs && run.legEndMs >= block.latestStartMs;
+}
+
+// Replaces an estimate by the run MeasureRun gives from the same start.
+void measure(const RunContext& ctx, int category, const SegmentRange& segment, Candidate& candidate) {
+    if (candidate.measured()) return;
+    std::size_t position = candidate.start;
+    Candidate measured;
+    measureCandidate(ctx, position, category, segment.end, RunOptions::forCategory(ctx.settings, category), measured);
+    assert(measured.endIndex == candidate.endIndex && measured.durationMs == candidate.durationMs);
+    candidate = measured;
+}
+
+}  // namespace
+
+CollectOutcome FastRunSearch::collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
+                                                std::vector<Candidate>& candidates) {
+    FastMeasure measure(ctx, category, segment);
+    return collectFromStarts(ctx, category, segment, candidates,
+                             [&](std::size_t& position, Candidate& run) { return measure(position, run); });
+}
+
+std::optional<PickedRun> FastRunSearch::PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
+                                                    const std::vector<TakenRun>& taken) {
+    if (!candidates.pickIndex) buildIndex(ctx, candidates);
+    PickIndex& index = *candidates.pickIndex;
+    // The best speed that an eligible candidate surely reaches: no candidate below it can win.
+    double threshold = 0.0;
+    index.contenders.clear();
+    for (std::size_t b : index.blocksByHighest) {
+        const PickIndex::Block& block = index.blocks[b];
+        if (!(block.highest > 0) || block.highest < threshold) break;
+        if (std::any_of(taken.begin(), taken.end(), [&](const TakenRun& run) { return blockTaken(block, run); }))
+            continue;
+        const std::size_t end = std::min((b + 1) * PickIndex::kBlock, candidates.device1.size());
+        for (std::size_t k = b * PickIndex::kBlock; k < end; ++k) {
+            const std::optional<Bounded> speed = pickSpeed(candidates, index, k);
+            if (!speed || !mayBePositive(*speed) || speed->high() < threshold) continue;
+            const Candidate& candidate = candidates.device1[k];
+            const bool rejected = std::any_of(taken.begin(), taken.end(), [&](const TakenRun& run) {
+                return run.candidate == k || overlapsTakenRun(candidate, index.endMs[k], run);
+            });
+            if (rejected) continue;
+            index.contenders.push_back(k);
+            threshold = std::max(threshold, speed->low());
+        }
+    }
+    // Measure the contenders that can still reach the threshold; the fastest wins, the earliest
+    // among equal speeds.
+    std::sort(index.contenders.begin(), index.contenders.end());
+    std::optional<PickedRun> best;
+    double bestSpeed = 0.0;
+    for (std::size_t k : index.contenders) {
+        const std::optional<Bounded> estimate = pickSpeed(candidates, index, k);
+        if (estimate->high() < threshold) continue;
+        measure(ctx, category, candidates.segment1, candidates.device1[k]);
+        std::optional<std::size_t> partner;
+        if (candidates.twoDevices) {
+            partner = static_cast<std::size_t>(index.partner[k]);
+            measure(ctx, category, candidates.segment2, candidates.device2[*partner]);
+        }
+        const double speed = pickSpeed(candidates, index, k)->value();
+        if (!(speed > bestSpeed)) continue;
+        bestSpeed = speed;
+        best = PickedRun{k, partner, speed};
+    }
+    return best;
+}
+
+}  // namespace velarun
