@@ -28,13 +28,14 @@ struct Loaded {
 TEST(MagellanLogReader, EveryLineIsAPointOfOneSegment) {
     ScopedTimeZone zone("XYZ-2");  // UTC+2 all year
     TempDir dir;
-    const std::string text = "# exported track\n"
-                             "$PMGNTRK,4231.829,N,08807.303,W,00210,M,032908.38,A,,070824*64\r\n"
-                             "\r\n"
-                             "$PMGNTRK,4231.830,S,08807.304,E,00656,F,032909.38,a,,070898*64\r\n"
-                             "$PMGNTRK,4231.831,N,08807.305,W,00210,M,032910.38,V,,070824*6B\r\n"
-                             "$PMGNCMD,END*3D\r\n"
-                             "$PMGNTRK,4231.832,N,08807.306,W,00210,M,032911.38,A,,070824*6B\r\n";
+    const std::string text =
+        "# exported track\n"
+        "$PMGNTRK,4231.829,N,08807.303,W,00210,M,032908.38,A,,070824*64\r\n"
+        "\r\n"
+        "$PMGNTRK,4231.830,S,08807.304,E,00656,F,032909.38,a,,070898*64\r\n"
+        "$PMGNTRK,4231.831,N,08807.305,W,00210,M,032910.38,V,,070824*6B\r\n"
+        "$PMGNCMD,END*3D\r\n"
+        "$PMGNTRK,4231.832,N,08807.306,W,00210,M,032911.38,A,,070824*6B\r\n";
     Loaded loaded(dir.write("track.LOG", text));
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.ui.messages.empty());
@@ -49,8 +50,7 @@ TEST(MagellanLogReader, EveryLineIsAPointOfOneSegment) {
     EXPECT_DOUBLE_EQ(session.points[0].altitude, 210.0);
 
     // Years beyond 2050 are taken as 2050; feet become metres; south and east.
-    EXPECT_EQ(session.points[1].timeMs,
-              utcSeconds(2050, 8, 6, 22, 0, 0) * 1000 + 3 * 3600000 + 29 * 60000 + 9380);
+    EXPECT_EQ(session.points[1].timeMs, utcSeconds(2050, 8, 6, 22, 0, 0) * 1000 + 3 * 3600000 + 29 * 60000 + 9380);
     EXPECT_NEAR(session.points[1].latitude, -(42 + 0.3183 * 10 / 6), 1e-9);
     EXPECT_NEAR(session.points[1].longitude, 88 + 0.07304 * 10 / 6, 1e-9);
     EXPECT_DOUBLE_EQ(session.points[1].altitude, 656 * 0.3048);

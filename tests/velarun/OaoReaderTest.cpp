@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ByteBuilder.h"
+#include "support/BinaryFormatFixtures.h"
 #include "support/LoadHelpers.h"
 
 using namespace velarun;
@@ -8,58 +8,12 @@ using namespace velarun::testing;
 
 namespace {
 
-// Junk before the header, whose start the reader has to find.
-std::string header() {
-    ByteBuilder bytes;
-    bytes.put<std::uint8_t>(0, 0x01).put<std::uint8_t>(1, 0xD0).put<std::uint8_t>(2, 0x11);
-    bytes.put<std::uint8_t>(3, 0xD0).put<std::uint8_t>(4, 0x0A).put<std::uint8_t>(3 + 511, 0);
-    return bytes.bytes();
-}
-
-struct Position {
-    std::int64_t timeMs = 0;
-    std::int32_t latitude = 0;  // 1e-7 degrees
-    std::int32_t longitude = 0;
-    std::int32_t altitudeMm = 0;
-    std::int32_t speedMmPerS = 0;
-    std::int32_t heading = 0;  // 1e-5 degrees
-    std::uint8_t fixType = 3;
-    std::uint8_t satellites = 10;
-    std::uint32_t speedAccuracyMmPerS = 0;
-    std::uint32_t headingAccuracy = 0;
-    std::uint16_t positionAccuracy = 0;  // x 100
-};
-
-std::string positionRecord(const Position& p, std::uint16_t type = 0x0AD5) {
-    ByteBuilder record(52);
-    record.put(0, type).put(4, p.latitude).put(8, p.longitude).put(12, p.altitudeMm).put(16, p.speedMmPerS);
-    record.put(20, p.heading).put(24, p.timeMs).put(32, p.fixType).put(33, p.satellites);
-    record.put(34, p.speedAccuracyMmPerS).put(46, p.headingAccuracy).put(50, p.positionAccuracy);
-    return record.bytes();
-}
-
-struct SatelliteEntry {
-    std::uint8_t prn, flags, elevation;
-    std::int16_t azimuth;
-};
-
-std::string satelliteRecord(std::int64_t timeMs, const std::vector<SatelliteEntry>& entries) {
-    ByteBuilder record(133);
-    record.put<std::uint16_t>(0, 0x0AD7).put(4, timeMs);
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const std::size_t at = 13 + 5 * k;
-        record.put(at, entries[k].prn).put(at + 1, entries[k].flags).put(at + 2, entries[k].elevation);
-        record.put(at + 3, entries[k].azimuth);
-    }
-    return record.bytes();
-}
-
 constexpr std::int64_t kStart = 1640864825300;
 
 }  // namespace
 
 TEST(OaoReader, RecordsOfOneTimeFormOneFix) {
-    Position first;
+    OaoPosition first;
     first.timeMs = kStart;
     first.latitude = 517086774;
     first.longitude = 40862067;
@@ -69,23 +23,23 @@ TEST(OaoReader, RecordsOfOneTimeFormOneFix) {
     first.speedAccuracyMmPerS = 201;
     first.headingAccuracy = 4269797;
     first.positionAccuracy = 180;
-    Position weak = first;
+    OaoPosition weak = first;
     weak.timeMs = kStart + 100;
     weak.satellites = 3;
     weak.fixType = 2;
-    Position last = first;
+    OaoPosition last = first;
     last.timeMs = kStart + 200;
     last.positionAccuracy = 95;
 
-    const std::string file = header() +
-                             satelliteRecord(kStart, {{5, 0x40 | 38, 45, -120},
-                                                      {7, 0x40 | 30, 20, 300},
-                                                      {9, 0x40 | 0, 10, 10},  // used, but no signal
-                                                      {11, 30, 10, 10},       // not used
-                                                      {13, 0x40 | 25, 5, 90},
-                                                      {15, 0x40 | 41, 80, 0}}) +
-                             positionRecord(first) + ByteBuilder(52).put<std::uint16_t>(0, 0x0A01).bytes() +
-                             positionRecord(weak, 0x0AD4) + positionRecord(last) + std::string(10, '\x55');
+    const std::string file = oaoHeader() +
+                             oaoSatelliteRecord(kStart, {{5, 0x40 | 38, 45, -120},
+                                                         {7, 0x40 | 30, 20, 300},
+                                                         {9, 0x40 | 0, 10, 10},  // used, but no signal
+                                                         {11, 30, 10, 10},       // not used
+                                                         {13, 0x40 | 25, 5, 90},
+                                                         {15, 0x40 | 41, 80, 0}}) +
+                             oaoPositionRecord(first) + ByteBuilder(52).put<std::uint16_t>(0, 0x0A01).bytes() +
+                             oaoPositionRecord(weak, 0x0AD4) + oaoPositionRecord(last) + std::string(10, '\x55');
     TempDir dir;
     LoadedSession loaded({dir.write("log.oao", file)});
     ASSERT_TRUE(loaded.ok);

@@ -22,11 +22,13 @@ TEST(RnxReader, DecimalCommasReadLikePointsAndTimesCountFromTheLocalBaseDate) {
     ScopedTimeZone zone("XYZ-3");
     const std::int64_t baseMs = utcSeconds(2009, 3, 2, 21, 0, 0) * 1000;
     TempDir dir;
-    const std::string withPoints = dir.write("p.rnx", "3.0006 8 47.5 8.25 410.0 1.9 1.1 1.6\n"
-                                                      "4 7 47.6 8.26 411 2 1.2 1.7\n");
-    const std::string withCommas = dir.write("c.rnx", "3,0006 8 47,5 8,25 410,0 1,9 1,1 1,6\n"
-                                                      "1 8 47.5 8.25\n"  // too few values
-                                                      "4 7 47,6 8,26 411 2 1,2 1,7\n");
+    const std::string withPoints = dir.write("p.rnx",
+                                             "3.0006 8 47.5 8.25 410.0 1.9 1.1 1.6\n"
+                                             "4 7 47.6 8.26 411 2 1.2 1.7\n");
+    const std::string withCommas = dir.write("c.rnx",
+                                             "3,0006 8 47,5 8,25 410,0 1,9 1,1 1,6\n"
+                                             "1 8 47.5 8.25\n"  // too few values
+                                             "4 7 47,6 8,26 411 2 1,2 1,7\n");
     for (const std::string& path : {withPoints, withCommas}) {
         LoadedSession loaded({path});
         ASSERT_TRUE(loaded.ok) << path;
@@ -54,8 +56,9 @@ TEST(RnxReader, DecimalCommasReadLikePointsAndTimesCountFromTheLocalBaseDate) {
 
 TEST(RnxReader, LongPauseSplitsOnlyWhenAsked) {
     TempDir dir;
-    const std::string path = dir.write("pause.rnx", "0 8 47 8 400 1 1 1\n1 8 47 8 400 1 1 1\n2 8 47 8 400 1 1 1\n"
-                                                    "10800 8 47 8 400 1 1 1\n10801 8 47 8 400 1 1 1\n");
+    const std::string path = dir.write("pause.rnx",
+                                       "0 8 47 8 400 1 1 1\n1 8 47 8 400 1 1 1\n2 8 47 8 400 1 1 1\n"
+                                       "10800 8 47 8 400 1 1 1\n10801 8 47 8 400 1 1 1\n");
     EXPECT_EQ(segmentCounts(LoadedSession({path}, 0, 2).session), (std::vector<int>{3, 2}));
     EXPECT_EQ(segmentCounts(LoadedSession({path}, 0, 0).session), (std::vector<int>{5}));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ByteBuilder.h"
+#include "support/BinaryFormatFixtures.h"
 #include "support/LoadHelpers.h"
 #include "velarun/model/UtcTime.h"
 
@@ -9,73 +9,28 @@ using namespace velarun::testing;
 
 namespace {
 
-struct Record {
-    int year, month, day, hour, minute, second;
-    std::int32_t latitude = 535000000;  // 1e-7 degrees
-    std::int32_t longitude = -30000000;
-    std::int16_t altitude = 12;
-};
-
-std::string record(const Record& r) {
-    const std::uint32_t packed = static_cast<std::uint32_t>(r.second) | static_cast<std::uint32_t>(r.minute) << 6 |
-                                 static_cast<std::uint32_t>(r.hour) << 12 | static_cast<std::uint32_t>(r.day) << 17 |
-                                 static_cast<std::uint32_t>(r.month) << 22 |
-                                 static_cast<std::uint32_t>(r.year - 2000) << 26;
-    return ByteBuilder(16).put(2, packed).put(6, r.latitude).put(10, r.longitude).put(14, r.altitude).bytes();
-}
-
-std::string records(const std::vector<Record>& list) {
-    std::string bytes;
-    for (const Record& r : list) bytes += record(r);
-    return bytes;
-}
-
-struct Track {
-    std::uint32_t firstRecord;
-    std::uint32_t count;
-};
-
-// A ".tk1" log: header, the records, then the track table.
-std::string tk1(const std::vector<Record>& list, const std::vector<Track>& tracks,
-                std::uint32_t trackCount = 0xFFFFFFFF) {
-    ByteBuilder bytes(1024);
-    bytes.text(0, "WintecLogFormat").put<std::uint16_t>(30, 16).text(40, "WBT201").text(80, "YYMM1234567890");
-    bytes.append(records(list));
-    const auto tableAt = static_cast<std::uint32_t>(bytes.size());
-    bytes.put(140, tableAt).put(144, trackCount == 0xFFFFFFFF ? static_cast<std::uint32_t>(tracks.size()) : trackCount);
-    for (std::size_t k = 0; k < tracks.size(); ++k)
-        bytes.put(tableAt + 24 * k, static_cast<std::uint32_t>(k))
-            .put(tableAt + 24 * k + 4, tracks[k].firstRecord)
-            .put(tableAt + 24 * k + 8, tracks[k].count)
-            .put(tableAt + 24 * k + 20, std::uint32_t{0});
-    return bytes.bytes();
-}
-
-std::string tk2(const std::string& user, const std::string& device, std::uint32_t points, std::uint32_t seconds,
-                std::uint32_t metres, const std::vector<Record>& list) {
-    ByteBuilder bytes(1024);
-    bytes.text(30, user).text(70, device).put(460, points).put(464, seconds).put(468, metres);
-    return bytes.append(records(list)).bytes();
-}
-
 std::vector<int> segmentCounts(const Session& session) {
     std::vector<int> counts;
     for (const auto& s : session.segments) counts.push_back(s.pointCount);
     return counts;
 }
 
-const std::vector<Record> kTwoTracks = {
-    {2024, 6, 1, 10, 0, 0}, {2024, 6, 1, 10, 0, 1}, {2024, 6, 1, 10, 0, 1}, {2024, 6, 1, 10, 0, 1},
+const std::vector<WintecRecordFields> kTwoTracks = {
+    {2024, 6, 1, 10, 0, 0},
+    {2024, 6, 1, 10, 0, 1},
+    {2024, 6, 1, 10, 0, 1},
+    {2024, 6, 1, 10, 0, 1},
     {2024, 6, 1, 10, 0, 2},
     // the second track passes midnight after a long pause
-    {2024, 6, 1, 20, 59, 59}, {2024, 6, 2, 0, 0, 1},
+    {2024, 6, 1, 20, 59, 59},
+    {2024, 6, 2, 0, 0, 1},
 };
 
 }  // namespace
 
 TEST(Tk1Reader, EveryTrackBecomesANamedSegment) {
     TempDir dir;
-    const std::string path = dir.write("log.tk1", tk1(kTwoTracks, {{1024, 5}, {1024 + 5 * 16, 2}}));
+    const std::string path = dir.write("log.tk1", tk1File(kTwoTracks, {{1024, 5}, {1024 + 5 * 16, 2}}));
     LoadedSession loaded({path}, 3, 2);  // no split inside a track, whatever the pause
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 7u);
@@ -108,13 +63,13 @@ TEST(Tk1Reader, DamagedTrackTableNeverGivesMorePointsThanSegmentsHold) {
         std::vector<int> segments;
     } cases[] = {
         // more records claimed than the log holds before its table
-        {tk1(kTwoTracks, {{1024, 1000}, {1024, 1000}}), {7}},
+        {tk1File(kTwoTracks, {{1024, 1000}, {1024, 1000}}), {7}},
         // the first track starts inside the header: it ends at the table like any other
-        {tk1(kTwoTracks, {{1000, 3}, {1048, 100}}), {3, 5}},
+        {tk1File(kTwoTracks, {{1000, 3}, {1048, 100}}), {3, 5}},
         // a track count far beyond the table
-        {tk1(kTwoTracks, {{1024, 5}, {1104, 2}}, 0x7FFFFFFF), {5, 2}},
+        {tk1File(kTwoTracks, {{1024, 5}, {1104, 2}}, 0x7FFFFFFF), {5, 2}},
         // a table outside the file
-        {tk1(kTwoTracks, {{1024, 5}}).replace(140, 4, std::string("\xFF\xFF\xFF\x7F", 4)), {}},
+        {tk1File(kTwoTracks, {{1024, 5}}).replace(140, 4, std::string("\xFF\xFF\xFF\x7F", 4)), {}},
     };
     for (const auto& c : cases) {
         LoadedSession loaded({dir.write("damaged.tk1", c.file)});
@@ -127,12 +82,12 @@ TEST(Tk1Reader, DamagedTrackTableNeverGivesMorePointsThanSegmentsHold) {
 
 TEST(Tk2Reader, OneSegmentNamedAfterTheHeaderPerFile) {
     TempDir dir;
-    const std::vector<Record> list = {
+    const std::vector<WintecRecordFields> list = {
         {2024, 6, 1, 10, 0, 0}, {2024, 6, 1, 10, 0, 0}, {2024, 6, 1, 10, 0, 1},
         {2024, 6, 1, 10, 0, 2}, {2024, 6, 1, 10, 0, 3},  // beyond the header's count
     };
-    const std::string first = dir.write("a.tk2", tk2("Rider", "WBT202 1", 4, 120, 1235, list));
-    const std::string second = dir.write("b.tk2", tk2("Rider", "WBT202 2", 2, 61, 50, list));
+    const std::string first = dir.write("a.tk2", tk2File("Rider", "WBT202 1", 4, 120, 1235, list));
+    const std::string second = dir.write("b.tk2", tk2File("Rider", "WBT202 2", 2, 61, 50, list));
     LoadedSession loaded({first, second});
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(segmentCounts(loaded.session), (std::vector<int>{4, 2}));

@@ -20,8 +20,8 @@ GpyFrameType gpyFrameType(std::uint8_t firstByte);
 // The values of a fix in the units of the file.
 struct GpyValues {
     std::int64_t timeMs = 0;
-    std::int64_t latitude = 0;   // degrees x 1e7
-    std::int64_t longitude = 0;  // degrees x 1e7
+    std::int64_t latitude = 0;       // degrees x 1e7
+    std::int64_t longitude = 0;      // degrees x 1e7
     std::int64_t speed = 0;          // mm/s
     std::int64_t speedAccuracy = 0;  // mm/s
     std::int64_t heading = 0;        // degrees x 1e5

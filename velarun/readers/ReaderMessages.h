@@ -10,8 +10,10 @@ inline constexpr const char* kCannotReadFullFrame = "cannot read full frame from
 
 // Wintec logs: the track info text (user name and device) and the segment names.
 inline constexpr const char* kWintecDescription = "%s %s";
-inline constexpr const char* kTk1SegmentOneDay = "%02d.%02d.%02d %02d:%02d:%02d - %02d:%02d:%02d                    %5d points";
-inline constexpr const char* kTk1SegmentDays = "%4d.%02d.%02d %02d:%02d:%02d - %02d.%02d.%02d %02d:%02d:%02d %5d points";
+inline constexpr const char* kTk1SegmentOneDay =
+    "%02d.%02d.%02d %02d:%02d:%02d - %02d:%02d:%02d                    %5d points";
+inline constexpr const char* kTk1SegmentDays =
+    "%4d.%02d.%02d %02d:%02d:%02d - %02d.%02d.%02d %02d:%02d:%02d %5d points";
 inline constexpr const char* kTk2Segment = "%5dpoints %5dsec %.3fkm";
 
 inline constexpr const char* kMagellanOutOfMemory = "DownloadTracks: out of memory!";

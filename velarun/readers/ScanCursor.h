@@ -9,10 +9,10 @@ class ScanCursor {
 public:
     explicit ScanCursor(const char* text) : next_(text) {}
 
-    ScanCursor& real(double& value);       // "%lf"
-    ScanCursor& integer(int& value);       // "%d"
-    ScanCursor& character(char& value);    // "%c": the next character, blanks included
-    ScanCursor& literal(char expected);    // a character of the format; a blank skips blanks
+    ScanCursor& real(double& value);     // "%lf"
+    ScanCursor& integer(int& value);     // "%d"
+    ScanCursor& character(char& value);  // "%c": the next character, blanks included
+    ScanCursor& literal(char expected);  // a character of the format; a blank skips blanks
     bool ok() const { return next_ != nullptr; }
 
 private:

@@ -32,8 +32,8 @@ void Tk2Reader::read(InputFile& file, LoadContext& ctx) {
     }
     committer.flush(ctx);
     const double distanceKm = readU32le(header, kDistanceAt) / 1000.0;
-    ctx.closeCurrentSegmentNamed(format(reader_messages::kTk2Segment, ctx.pointsInSegment,
-                                        readI32le(header, kDurationAt), distanceKm));
+    ctx.closeCurrentSegmentNamed(
+        format(reader_messages::kTk2Segment, ctx.pointsInSegment, readI32le(header, kDurationAt), distanceKm));
 }
 
 }  // namespace velarun
