@@ -7,16 +7,6 @@
 using namespace velarun;
 using namespace velarun::testing;
 
-namespace {
-
-std::vector<int> segmentCounts(const Session& session) {
-    std::vector<int> counts;
-    for (const auto& s : session.segments) counts.push_back(s.pointCount);
-    return counts;
-}
-
-}  // namespace
-
 TEST(RnxReader, DecimalCommasReadLikePointsAndTimesCountFromTheLocalBaseDate) {
     // UTC+3 all year: 2009-03-03 00:00 local is 2009-03-02 21:00 UTC.
     ScopedTimeZone zone("XYZ-3");
@@ -59,8 +49,8 @@ TEST(RnxReader, LongPauseSplitsOnlyWhenAsked) {
     const std::string path = dir.write("pause.rnx",
                                        "0 8 47 8 400 1 1 1\n1 8 47 8 400 1 1 1\n2 8 47 8 400 1 1 1\n"
                                        "10800 8 47 8 400 1 1 1\n10801 8 47 8 400 1 1 1\n");
-    EXPECT_EQ(segmentCounts(LoadedSession({path}, 0, 2).session), (std::vector<int>{3, 2}));
-    EXPECT_EQ(segmentCounts(LoadedSession({path}, 0, 0).session), (std::vector<int>{5}));
+    EXPECT_EQ(LoadedSession({path}, 0, 2).segmentCounts(), (std::vector<int>{3, 2}));
+    EXPECT_EQ(LoadedSession({path}, 0, 0).segmentCounts(), (std::vector<int>{5}));
 }
 
 TEST(PosReader, SolutionQualityDecidesValidityAndScore) {

@@ -9,11 +9,6 @@ using namespace velarun::testing;
 
 namespace {
 
-std::vector<int> segmentCounts(const Session& session) {
-    std::vector<int> counts;
-    for (const auto& s : session.segments) counts.push_back(s.pointCount);
-    return counts;
-}
 
 const std::vector<WintecRecordFields> kTwoTracks = {
     {2024, 6, 1, 10, 0, 0},
@@ -34,7 +29,7 @@ TEST(Tk1Reader, EveryTrackBecomesANamedSegment) {
     LoadedSession loaded({path}, 3, 2);  // no split inside a track, whatever the pause
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 7u);
-    ASSERT_EQ(segmentCounts(loaded.session), (std::vector<int>{5, 2}));
+    ASSERT_EQ(loaded.segmentCounts(), (std::vector<int>{5, 2}));
     EXPECT_EQ(loaded.session.segments[0].name, "24.06.01 10:00:00 - 10:00:02                        5 points");
     EXPECT_EQ(loaded.session.segments[1].name, "2024.06.01 20:59:59 - 2024.06.02 00:00:01     2 points");
     ASSERT_EQ(loaded.session.trackInfos.size(), 1u);
@@ -73,7 +68,7 @@ TEST(Tk1Reader, DamagedTrackTableNeverGivesMorePointsThanSegmentsHold) {
     };
     for (const auto& c : cases) {
         LoadedSession loaded({dir.write("damaged.tk1", c.file)});
-        EXPECT_EQ(segmentCounts(loaded.session), c.segments);
+        EXPECT_EQ(loaded.segmentCounts(), c.segments);
         int total = 0;
         for (int count : c.segments) total += count;
         EXPECT_EQ(loaded.session.pointCount(), static_cast<std::size_t>(total));
@@ -90,7 +85,7 @@ TEST(Tk2Reader, OneSegmentNamedAfterTheHeaderPerFile) {
     const std::string second = dir.write("b.tk2", tk2File("Rider", "WBT202 2", 2, 61, 50, list));
     LoadedSession loaded({first, second});
     ASSERT_TRUE(loaded.ok);
-    ASSERT_EQ(segmentCounts(loaded.session), (std::vector<int>{4, 2}));
+    ASSERT_EQ(loaded.segmentCounts(), (std::vector<int>{4, 2}));
     EXPECT_EQ(loaded.session.segments[0].name, "    4points   120sec 1.235km");
     EXPECT_EQ(loaded.session.segments[1].name, "    2points    61sec 0.050km");
     EXPECT_EQ(loaded.session.segments[1].sourceFile, 1);
