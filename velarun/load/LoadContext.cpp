@@ -172,6 +172,8 @@ void LoadContext::commitDirectRecord() {
 
 bool LoadContext::advancePoint() {
     PointArray& points = session_.points;
+    // Readers of whole documents write their records here directly.
+    points[points.size()].timeMs = boundedTimeMs(points[points.size()].timeMs);
     points.setSize(points.size() + 1);
     ++pointsInSegment;
     if (points.size() < points.capacity()) return true;

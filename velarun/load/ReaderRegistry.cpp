@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include "velarun/readers/FitReader.h"
 #include "velarun/readers/GpyReader.h"
 #include "velarun/readers/MagellanLogReader.h"
 #include "velarun/readers/NmeaReader.h"
@@ -27,6 +28,7 @@ const FormatReader kOao{&make<OaoReader>, nullptr, nullptr, nullptr};
 const FormatReader kTk1{&make<Tk1Reader>, nullptr, nullptr, nullptr};
 const FormatReader kTk2{&make<Tk2Reader>, nullptr, nullptr, nullptr};
 const FormatReader kGpy{&make<GpyReader>, nullptr, nullptr, nullptr};
+const FormatReader kFit{&make<FitReader>, nullptr, nullptr, nullptr};
 
 }  // namespace
 
@@ -46,13 +48,14 @@ const FormatReader* readerFor(SourceFormat format) {
             return &kTk2;
         case SourceFormat::Gpy:
             return &kGpy;
+        case SourceFormat::Fit:
+            return &kFit;
         case SourceFormat::Gpx:
         case SourceFormat::Sbn:
         case SourceFormat::Bin:
         case SourceFormat::Sbp:
         case SourceFormat::Ubx:
         case SourceFormat::Ubz:
-        case SourceFormat::Fit:
         case SourceFormat::Sml:
         case SourceFormat::Xml:
             return nullptr;
