@@ -2,6 +2,7 @@
 
 #include "support/BinaryFormatFixtures.h"
 #include "support/LoadHelpers.h"
+#include "velarun/model/UtcTime.h"
 
 using namespace velarun;
 using namespace velarun::testing;
@@ -96,4 +97,18 @@ TEST(OaoReader, FileWithoutCompleteHeader) {
         EXPECT_EQ(loaded.ui.messages,
                   (std::vector<std::string>{"cannot read from binary file!", "no trackpoints found !"}));
     }
+}
+
+TEST(OaoReader, TimesOutsideAnyLoggersLifeAreKeptInRange) {
+    // Such times must not overflow when the loader takes differences of point times.
+    OaoPosition p;
+    p.timeMs = INT64_MIN;
+    std::string file = oaoHeader() + oaoPositionRecord(p);
+    p.timeMs = INT64_MAX;
+    file += oaoPositionRecord(p);
+    TempDir dir;
+    LoadedSession loaded({dir.write("absurd.oao", file)});
+    ASSERT_EQ(loaded.session.pointCount(), 2u);
+    EXPECT_EQ(loaded.point(0).timeMs, -kTimeLimitMs);
+    EXPECT_EQ(loaded.point(1).timeMs, kTimeLimitMs);
 }

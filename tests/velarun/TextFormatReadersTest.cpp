@@ -80,3 +80,14 @@ TEST(PosReader, SolutionQualityDecidesValidityAndScore) {
     EXPECT_FALSE(flags.hasDeviceSpeed);
     EXPECT_FALSE(flags.hasHdop);
 }
+
+TEST(PosReader, AbsurdClockTimesAreKeptInRange) {
+    TempDir dir;
+    const std::string text =
+        "2024/06/01 10:00:nan 53.5 -3.0 12.5 1 9\n"
+        "2024/06/-2000000000 10:00:1e300 53.5 -3.0 12.5 1 9\n";
+    LoadedSession loaded({dir.write("absurd.pos", text)});
+    ASSERT_EQ(loaded.session.pointCount(), 2u);
+    EXPECT_EQ(loaded.point(0).timeMs, -kTimeLimitMs);
+    EXPECT_EQ(loaded.point(1).timeMs, kTimeLimitMs);
+}
