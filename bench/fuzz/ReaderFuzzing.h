@@ -40,11 +40,10 @@ inline const std::string& inputAsFile(const std::uint8_t* data, std::size_t size
     return path;
 }
 
-inline Session sessionToFill() {
-    Session session;
+// Every fix is kept and long pauses split, to reach as much of the loader as possible.
+inline void prepareSession(Session& session) {
     session.minSpeedKnots = 0;
     session.splitHours = 1;
-    return session;
 }
 
 // What was read must hold together: the segments account for exactly the points, and every
@@ -59,7 +58,8 @@ inline void checkSession(const Session& session) {
 
 inline int readAsFile(const std::uint8_t* data, std::size_t size, const char* extension) {
     const std::string& path = inputAsFile(data, size, extension);
-    Session session = sessionToFill();
+    Session session;
+    prepareSession(session);
     SilentUserInterface ui;
     ReadGPSFiles(session, {path}, ui);
     checkSession(session);
@@ -69,7 +69,8 @@ inline int readAsFile(const std::uint8_t* data, std::size_t size, const char* ex
 // Through LoadFiles, for the logs read in place of the track formats.
 inline int loadAsFile(const std::uint8_t* data, std::size_t size, const char* extension) {
     const std::string& path = inputAsFile(data, size, extension);
-    Session session = sessionToFill();
+    Session session;
+    prepareSession(session);
     SilentUserInterface ui;
     AppSettings app;
     LoadServices services{ui, app, {}, {}};

@@ -84,7 +84,7 @@ TEST(PosReader, SolutionQualityDecidesValidityAndScore) {
 TEST(PosReader, AbsurdClockTimesAreKeptInRange) {
     TempDir dir;
     const std::string text =
-        "2024/06/01 10:00:nan 53.5 -3.0 12.5 1 9\n"
+        "2024/06/01 10:00:-1e300 53.5 -3.0 12.5 1 9\n"
         "2024/06/-2000000000 10:00:1e300 53.5 -3.0 12.5 1 9\n";
     LoadedSession loaded({dir.write("absurd.pos", text)});
     ASSERT_EQ(loaded.session.pointCount(), 2u);

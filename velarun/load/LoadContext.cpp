@@ -5,6 +5,7 @@
 
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/SegmentName.h"
 #include "velarun/model/UtcTime.h"
@@ -31,11 +32,8 @@ int LoadContext::identityUnit() const { return session_.fileCount == 2 && fileIn
 std::int64_t LoadContext::fixTimeMs() const {
     if (!fix.timeIsDateAndClock) return boundedTimeMs(fix.timeMs);
     const std::int64_t minuteStart = utcSeconds(2000 + fix.year2, fix.month, fix.day, fix.hours, fix.minutes, 0);
-    // Summed as doubles (exact for every real time) so that absurd fields cannot overflow.
-    const double timeMs = static_cast<double>(minuteStart) * 1000.0 + std::round(fix.seconds * 1000.0);
-    if (!(timeMs > -kTimeLimitMs)) return -kTimeLimitMs;  // NaN included
-    if (timeMs > kTimeLimitMs) return kTimeLimitMs;
-    return static_cast<std::int64_t>(timeMs);
+    // Each part held in range first, so that absurd fields cannot overflow the sum.
+    return boundedTimeMs(boundedTimeMs(minuteStart * 1000) + roundToInt64(fix.seconds * 1000.0));
 }
 
 void LoadContext::copyFixInto(TrackPoint& point) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace velarun {
@@ -24,6 +23,11 @@ struct SatelliteSlots {
 // handed out in fixed blocks so that growing never moves or copies existing entries.
 class SatelliteStore {
 public:
+    SatelliteStore() = default;
+    ~SatelliteStore();
+    SatelliteStore(const SatelliteStore&) = delete;
+    SatelliteStore& operator=(const SatelliteStore&) = delete;
+
     // Returns a reference usable in TrackPoint::satelliteRef (never 0); the entry is all zero.
     std::uint32_t allocate();
     SatelliteSlots& at(std::uint32_t ref);
@@ -32,8 +36,9 @@ public:
     std::size_t size() const { return count_; }
 
 private:
-    static constexpr std::size_t kBlockEntries = 2048;
-    std::vector<std::unique_ptr<SatelliteSlots[]>> blocks_;
+    // Blocks are mapped from the system: their pages are zero and cost nothing until used.
+    static constexpr std::size_t kBlockEntries = 65536;
+    std::vector<SatelliteSlots*> blocks_;
     std::size_t count_ = 0;
 };
 

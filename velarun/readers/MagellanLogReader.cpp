@@ -9,6 +9,7 @@
 #include "velarun/load/ReadGPSFiles.h"
 #include "velarun/load/TextLines.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/Numbers.h"
 #include "velarun/model/SegmentName.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/ReaderMessages.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr std::size_t kPointBlock = 1000;
 constexpr double kMetresPerFoot = 0.3048;
-// A clock time hhmmss.ss beyond this is no time at all.
-constexpr double kLargestClock = 1e9;
 
 struct LogLine {
     double latitude = 0.0;
@@ -45,7 +44,7 @@ bool parseLine(const char* line, LogLine& out) {
     scan.real(out.longitude).literal(',').character(out.eastWest).literal(',');
     scan.real(out.altitude).literal(',').character(out.altitudeUnit).literal(',');
     scan.real(out.clock).literal(',').character(out.status).literal(',').literal(',').integer(out.date);
-    return scan.ok() && std::fabs(out.clock) < kLargestClock;
+    return scan.ok();
 }
 
 // ddmm.mm to degrees.
@@ -61,12 +60,12 @@ void fillPoint(const LogLine& line, TrackPoint& point) {
     const int day = std::clamp(line.date / 10000, 1, 31);
     const int month = std::clamp(line.date / 100 % 100, 1, 12);
     const int year = 2000 + std::clamp(line.date % 100, 0, 50);
-    const auto whole = static_cast<std::int64_t>(line.clock);
+    const std::int64_t whole = truncateToInt(line.clock);
     const std::int64_t hours = whole / 10000;
     const std::int64_t minutes = whole / 100 % 100;
     const double seconds = line.clock - static_cast<double>(hours * 10000 + minutes * 100);
-    point.timeMs = localSeconds(year, month, day, 0, 0, 0) * 1000 + hours * 3600000 + minutes * 60000 +
-                   std::llround(seconds * 1000.0);
+    point.timeMs = boundedTimeMs(localSeconds(year, month, day, 0, 0, 0) * 1000 + hours * 3600000 +
+                                 minutes * 60000 + roundToInt64(seconds * 1000.0));
     point.latitude = degreesFromLog(line.latitude);
     if (line.northSouth == 'S') point.latitude = -point.latitude;
     point.longitude = degreesFromLog(line.longitude);

@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "velarun/load/TextLines.h"
+#include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/readers/NmeaChecksum.h"
 #include "velarun/readers/TextScan.h"
@@ -19,16 +20,16 @@ constexpr double kKnotsToKmh = 1.852;
 // Walks the comma-separated fields after the sentence name.
 class Fields {
 public:
-    explicit Fields(const char* line) : next_(std::strchr(line, ',')) {}
+    Fields(const char* line, const char* lineEnd) : lineEnd_(lineEnd), next_(find(line)) {}
 
-    // Advances to the next field; its text starts at current().
+    // Advances to the next field; its text starts at current_ and ends before next_.
     void advance() {
         if (next_ == nullptr) {
             current_ = nullptr;
             return;
         }
         current_ = next_ + 1;
-        next_ = std::strchr(current_, ',');
+        next_ = find(current_);
     }
     bool empty() const {
         return current_ == nullptr || *current_ == ',' || *current_ == '*' || *current_ == '\0' ||
@@ -37,12 +38,12 @@ public:
     bool readDouble(double& value) {
         advance();
         value = 0.0;
-        return !empty() && scanDouble(current_, value) != nullptr;
+        return !empty() && scanDouble(current_, fieldEnd(), value) != nullptr;
     }
     bool readInt(int& value) {
         advance();
         value = 0;
-        return !empty() && scanInt(current_, value) != nullptr;
+        return !empty() && scanInt(current_, fieldEnd(), value) != nullptr;
     }
     char readChar() {
         advance();
@@ -50,6 +51,12 @@ public:
     }
 
 private:
+    const char* find(const char* from) const {
+        return static_cast<const char*>(std::memchr(from, ',', static_cast<std::size_t>(lineEnd_ - from)));
+    }
+    const char* fieldEnd() const { return next_ != nullptr ? next_ : lineEnd_; }
+
+    const char* lineEnd_;
     const char* current_ = nullptr;
     const char* next_;
 };
@@ -57,7 +64,7 @@ private:
 // ddmm.mmmm to degrees.
 double degreesFromNmea(double value) {
     const double scaled = value * 0.01;
-    const int degrees = static_cast<int>(scaled);
+    const int degrees = truncateToInt(scaled);
     return degrees + (scaled - degrees) / 0.6;
 }
 
@@ -164,7 +171,7 @@ void readRmc(Fields& fields, FixWorkspace& fix) {
     int date = 0;
     if (fields.readInt(date)) fix.rmcMask |= rmc::date;
 
-    const int whole = static_cast<int>(clock);
+    const int whole = truncateToInt(clock);
     const int hours = whole / 10000;
     const int minutes = whole / 100 % 100;
     fix.setDateAndClock(date / 10000, date / 100 % 100, date % 100, hours, minutes,
@@ -180,9 +187,11 @@ int hexDigit(char c) {
 
 }  // namespace
 
-bool hasValidNmeaChecksum(const char* line) {
-    if (std::strlen(line) < 8) return false;
-    const char* star = std::strchr(line, '*');
+bool hasValidNmeaChecksum(const char* line) { return hasValidNmeaChecksum(line, line + std::strlen(line)); }
+
+bool hasValidNmeaChecksum(const char* line, const char* lineEnd) {
+    if (lineEnd - line < 8) return false;
+    const char* star = static_cast<const char*>(std::memchr(line, '*', static_cast<std::size_t>(lineEnd - line)));
     if (star == nullptr) return false;
     const int high = hexDigit(star[1]);
     const int low = high < 0 ? -1 : hexDigit(star[2]);
@@ -191,8 +200,9 @@ bool hasValidNmeaChecksum(const char* line) {
 }
 
 void NmeaReader::readLine(const char* line, LoadContext& ctx) {
-    if (strncasecmp(line, "$GP", 3) != 0 || !hasValidNmeaChecksum(line)) return;
-    Fields fields(line);
+    const char* lineEnd = line + std::strlen(line);
+    if (strncasecmp(line, "$GP", 3) != 0 || !hasValidNmeaChecksum(line, lineEnd)) return;
+    Fields fields(line, lineEnd);
     FixWorkspace& fix = ctx.fix;
     if (strncasecmp(line, "$GPGGA", 6) == 0)
         readGga(fields, fix);
