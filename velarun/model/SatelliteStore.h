@@ -17,10 +17,13 @@ struct SatelliteSlots {
     std::array<std::int16_t, kSatelliteSlots> viewSnr;
     std::array<std::int16_t, kSatelliteSlots> viewElevation;
     std::array<std::int16_t, kSatelliteSlots> viewAzimuth;
+
+    bool operator==(const SatelliteSlots&) const = default;
 };
 
-// Side table of satellite slots, allocated only for points that carry satellites. Entries are
-// handed out in fixed blocks so that growing never moves or copies existing entries.
+// Side table of satellite slots, allocated only for points that carry satellites; consecutive
+// points with the same slots may share one entry, so an entry is read-only once another point
+// refers to it. Entries are handed out in fixed blocks so that growing never moves them.
 class SatelliteStore {
 public:
     SatelliteStore() = default;

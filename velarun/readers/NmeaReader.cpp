@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 #include "velarun/load/TextLines.h"
 #include "velarun/model/Numbers.h"
@@ -51,8 +51,11 @@ public:
     }
 
 private:
+    // Fields are short: a plain loop beats a library call per field.
     const char* find(const char* from) const {
-        return static_cast<const char*>(std::memchr(from, ',', static_cast<std::size_t>(lineEnd_ - from)));
+        for (const char* p = from; p < lineEnd_; ++p)
+            if (*p == ',') return p;
+        return nullptr;
     }
     const char* fieldEnd() const { return next_ != nullptr ? next_ : lineEnd_; }
 
@@ -178,6 +181,8 @@ void readRmc(Fields& fields, FixWorkspace& fix) {
                         clock - (hours * 10000 + minutes * 100));
 }
 
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -191,29 +196,45 @@ bool hasValidNmeaChecksum(const char* line) { return hasValidNmeaChecksum(line, 
 
 bool hasValidNmeaChecksum(const char* line, const char* lineEnd) {
     if (lineEnd - line < 8) return false;
-    const char* star = static_cast<const char*>(std::memchr(line, '*', static_cast<std::size_t>(lineEnd - line)));
-    if (star == nullptr) return false;
-    const int high = hexDigit(star[1]);
-    const int low = high < 0 ? -1 : hexDigit(star[2]);
-    if (high < 0 || low < 0) return false;
-    return nmeaChecksum(std::string_view(line + 1, static_cast<std::size_t>(star - line - 1))) == high * 16 + low;
+    // XOR eight characters at a time until the word that holds the "*".
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    constexpr std::uint64_t kStars = 0x2a2a2a2a2a2a2a2aULL;
+    const char* p = line + 1;
+    std::uint64_t words = 0;
+    while (lineEnd - p >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t stars = word ^ kStars;
+        if (((stars - kOnes) & ~stars & kHighs) != 0) break;
+        words ^= word;
+        p += 8;
+    }
+    std::uint8_t sum = 0;
+    for (int shift = 0; shift < 64; shift += 8) sum = static_cast<std::uint8_t>(sum ^ (words >> shift));
+    while (p < lineEnd && *p != '*') sum = static_cast<std::uint8_t>(sum ^ static_cast<std::uint8_t>(*p++));
+    if (p == lineEnd) return false;
+    const int high = hexDigit(p[1]);
+    const int low = high < 0 ? -1 : hexDigit(p[2]);
+    return high >= 0 && low >= 0 && sum == high * 16 + low;
 }
 
 void NmeaReader::readLine(const char* line, LoadContext& ctx) {
     const char* lineEnd = line + std::strlen(line);
-    if (strncasecmp(line, "$GP", 3) != 0 || !hasValidNmeaChecksum(line, lineEnd)) return;
+    if (lineEnd - line < 6 || line[0] != '$' || upper(line[1]) != 'G' || upper(line[2]) != 'P') return;
+    const char name[3] = {upper(line[3]), upper(line[4]), upper(line[5])};
+    void (*readSentence)(Fields&, FixWorkspace&) = nullptr;
+    if (name[0] == 'G' && name[1] == 'G' && name[2] == 'A')
+        readSentence = readGga;
+    else if (name[0] == 'G' && name[1] == 'S' && name[2] == 'A')
+        readSentence = readGsa;
+    else if (name[0] == 'G' && name[1] == 'S' && name[2] == 'V')
+        readSentence = readGsv;
+    else if (name[0] == 'R' && name[1] == 'M' && name[2] == 'C')
+        readSentence = readRmc;
+    if (readSentence == nullptr || !hasValidNmeaChecksum(line, lineEnd)) return;
     Fields fields(line, lineEnd);
-    FixWorkspace& fix = ctx.fix;
-    if (strncasecmp(line, "$GPGGA", 6) == 0)
-        readGga(fields, fix);
-    else if (strncasecmp(line, "$GPGSA", 6) == 0)
-        readGsa(fields, fix);
-    else if (strncasecmp(line, "$GPGSV", 6) == 0)
-        readGsv(fields, fix);
-    else if (strncasecmp(line, "$GPRMC", 6) == 0)
-        readRmc(fields, fix);
-    else
-        return;
+    readSentence(fields, ctx.fix);
     ctx.commitFix();
 }
 

@@ -50,6 +50,16 @@ const char* scanDouble(const char* text, const char* end, double& value) {
 }
 
 const char* scanInt(const char* text, const char* end, int& value) {
+    // Fast path for the usual short unsigned number followed by a separator.
+    if (text < end && *text >= '0' && *text <= '9') {
+        const char* p = text;
+        int parsed = 0;
+        while (p < end && *p >= '0' && *p <= '9' && p - text < 9) parsed = parsed * 10 + (*p++ - '0');
+        if (p == end || *p < '0' || *p > '9') {
+            value = parsed;
+            return p;
+        }
+    }
     const char* p = skipBlanks(text, end);
     const char* digits = *p == '+' ? p + 1 : p;
     if (digits != p && (*digits == '+' || *digits == '-')) return nullptr;
