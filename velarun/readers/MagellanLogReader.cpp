@@ -81,9 +81,9 @@ bool readPoints(InputFile& file, Session& session, UserInterface& ui) {
         ui.showMessage(reader_messages::kMagellanOutOfMemory);
         return false;
     }
-    char line[kLineBufferSize];
+    TextLineReader lines(file);
     LogLine fields;
-    while (file.readLine(line, kLineBufferSize)) {
+    while (const char* line = lines.next()) {
         if (line[0] == '\n' || line[0] == '\r' || line[0] == '#') continue;
         if (!parseLine(line, fields)) break;
         fillPoint(fields, points[points.size()]);
