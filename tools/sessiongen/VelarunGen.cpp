@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "sessiongen/GenMessages.h"
+#include "sessiongen/GpxWriter.h"
 #include "sessiongen/NmeaWriter.h"
 #include "sessiongen/ScenarioParser.h"
 #include "sessiongen/SessionGenerator.h"
@@ -33,7 +35,18 @@ bool readFile(const std::string& path, std::string& text) {
 
 void report(const std::string& message) { std::fprintf(stderr, sg::messages::kReport, message.c_str()); }
 
-int writeSession(const sg::Scenario& scenario, const std::string& path) {
+// How the session is written.
+struct Output {
+    std::string format = "nmea";
+    sg::GpxChildren gpxChildren;
+};
+
+std::unique_ptr<sg::FixWriter> makeWriter(const Output& output, const sg::Scenario& scenario, sg::TextSink& sink) {
+    if (output.format == "gpx") return std::make_unique<sg::GpxWriter>(sink, output.gpxChildren);
+    return std::make_unique<sg::NmeaWriter>(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
+}
+
+int writeSession(const sg::Scenario& scenario, const Output& output, const std::string& path) {
     const bool toStdout = path == "-";
     std::FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -41,10 +54,10 @@ int writeSession(const sg::Scenario& scenario, const std::string& path) {
         return kCannotWrite;
     }
     sg::FileSink sink(file);
-    sg::NmeaWriter writer(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
+    const std::unique_ptr<sg::FixWriter> writer = makeWriter(output, scenario, sink);
     std::int64_t fixes = 0;
     std::string error;
-    const bool generated = sg::generateSession(scenario, writer, fixes, error);
+    const bool generated = sg::generateSession(scenario, *writer, fixes, error);
     const bool written = sink.finish() && (toStdout || std::fclose(file) == 0);
     if (!toStdout && !(generated && written)) std::remove(path.c_str());
     if (!generated) {
@@ -65,7 +78,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes a synthetic GPS session from a scenario file and prints its true best runs."};
     std::string scenarioPath;
     std::string outputPath;
-    std::string format = "nmea";
+    Output output;
+    std::string gpxChildren;
     std::string sentences;
     bool printTruth = false;
     std::optional<std::uint64_t> seed;
@@ -73,7 +87,8 @@ int main(int argc, char** argv) {
     sg::TruthSettings truthSettings;
     app.add_option("scenario", scenarioPath, "scenario file (grammar in tools/README.md)")->required();
     app.add_option("-o,--output", outputPath, "session file to write (\"-\" for standard output)");
-    app.add_option("--format", format, "output format: nmea");
+    app.add_option("--format", output.format, "output format: nmea or gpx");
+    app.add_option("--gpx-children", gpxChildren, "optional GPX point children, e.g. sdop,hdop,sat");
     app.add_option("--sentences", sentences, "NMEA sentences, e.g. rmc,gga,gsa,gsv (overrides the scenario)");
     app.add_option("--seed", seed, "random seed (overrides the scenario)");
     app.add_option("--duration", durationS, "cut the session after this many seconds (overrides the scenario)");
@@ -103,13 +118,17 @@ int main(int argc, char** argv) {
         report(sg::messages::kBadSentences);
         return kBadScenario;
     }
-    if (format != "nmea") {
-        report(sg::textf(sg::messages::kUnknownFormat, format.c_str()));
+    if (output.format != "nmea" && output.format != "gpx") {
+        report(sg::textf(sg::messages::kUnknownFormat, output.format.c_str()));
+        return kBadScenario;
+    }
+    if (!sg::parseGpxChildren(gpxChildren, output.gpxChildren)) {
+        report(sg::messages::kBadGpxChildren);
         return kBadScenario;
     }
 
     if (!outputPath.empty() || !printTruth) {
-        const int result = writeSession(scenario, outputPath.empty() ? "-" : outputPath);
+        const int result = writeSession(scenario, output, outputPath.empty() ? "-" : outputPath);
         if (result != kOk) return result;
     }
     if (printTruth) {

@@ -24,13 +24,13 @@ void printPoints(const Session& session) {
 }  // namespace
 
 void addPointsCommand(CLI::App& app, int& exitCode) {
-    auto options = std::make_shared<LoadOptions>();
-    CLI::App* command = app.add_subcommand("points", "load files and list every point as CSV");
+    auto options = std::make_shared<AnalysedLoadOptions>();
+    CLI::App* command = app.add_subcommand("points", "load and analyse files and list every point as CSV");
     options->addTo(*command);
     command->callback([options, &exitCode] {
         TerminalUserInterface ui;
         Session session;
-        if (!loadSession(*options, session, ui)) {
+        if (!loadAndAnalyse(*options, session, ui)) {
             exitCode = 1;
             return;
         }

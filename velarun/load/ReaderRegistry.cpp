@@ -2,15 +2,19 @@
 
 #include <strings.h>
 
+#include "velarun/load/LoadMessages.h"
 #include "velarun/readers/FitReader.h"
+#include "velarun/readers/GpxReader.h"
 #include "velarun/readers/GpyReader.h"
 #include "velarun/readers/MagellanLogReader.h"
 #include "velarun/readers/NmeaReader.h"
 #include "velarun/readers/OaoReader.h"
 #include "velarun/readers/PosReader.h"
 #include "velarun/readers/RnxReader.h"
+#include "velarun/readers/SmlReader.h"
 #include "velarun/readers/Tk1Reader.h"
 #include "velarun/readers/Tk2Reader.h"
+#include "velarun/readers/XmlDialectReader.h"
 
 namespace velarun {
 
@@ -29,6 +33,9 @@ const FormatReader kTk1{&make<Tk1Reader>, nullptr, nullptr, nullptr};
 const FormatReader kTk2{&make<Tk2Reader>, nullptr, nullptr, nullptr};
 const FormatReader kGpy{&make<GpyReader>, nullptr, nullptr, nullptr};
 const FormatReader kFit{&make<FitReader>, nullptr, nullptr, nullptr};
+const FormatReader kGpx{nullptr, &readGpxFile, load_messages::kGpxReaderFailed, nullptr};
+const FormatReader kSml{nullptr, &readSmlFile, load_messages::kSmlReaderFailed, nullptr};
+const FormatReader kXml{nullptr, &readXmlDialectFile, load_messages::kXmlReaderFailed, nullptr};
 
 }  // namespace
 
@@ -36,6 +43,12 @@ const FormatReader* readerFor(SourceFormat format) {
     switch (format) {
         case SourceFormat::Nmea:
             return &kNmea;
+        case SourceFormat::Gpx:
+            return &kGpx;
+        case SourceFormat::Sml:
+            return &kSml;
+        case SourceFormat::Xml:
+            return &kXml;
         case SourceFormat::Rnx:
             return &kRnx;
         case SourceFormat::Pos:
@@ -50,14 +63,11 @@ const FormatReader* readerFor(SourceFormat format) {
             return &kGpy;
         case SourceFormat::Fit:
             return &kFit;
-        case SourceFormat::Gpx:
         case SourceFormat::Sbn:
         case SourceFormat::Bin:
         case SourceFormat::Sbp:
         case SourceFormat::Ubx:
         case SourceFormat::Ubz:
-        case SourceFormat::Sml:
-        case SourceFormat::Xml:
             return nullptr;
     }
     return nullptr;

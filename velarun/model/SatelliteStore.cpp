@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <new>
+#include <utility>
 
 namespace velarun {
 
@@ -11,6 +12,21 @@ constexpr std::size_t kBlockBytes = 65536 * sizeof(SatelliteSlots);
 }
 
 SatelliteStore::~SatelliteStore() { clear(); }
+
+SatelliteStore::SatelliteStore(SatelliteStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)), count_(std::exchange(other.count_, 0)) {
+    other.blocks_.clear();
+}
+
+SatelliteStore& SatelliteStore::operator=(SatelliteStore&& other) noexcept {
+    if (this != &other) {
+        clear();
+        blocks_ = std::move(other.blocks_);
+        other.blocks_.clear();
+        count_ = std::exchange(other.count_, 0);
+    }
+    return *this;
+}
 
 std::uint32_t SatelliteStore::allocate() {
     if (count_ == blocks_.size() * kBlockEntries) {

@@ -30,6 +30,9 @@ public:
     ~SatelliteStore();
     SatelliteStore(const SatelliteStore&) = delete;
     SatelliteStore& operator=(const SatelliteStore&) = delete;
+    // Moving hands the blocks over, so a whole session can be moved.
+    SatelliteStore(SatelliteStore&& other) noexcept;
+    SatelliteStore& operator=(SatelliteStore&& other) noexcept;
 
     // Returns a reference usable in TrackPoint::satelliteRef (never 0); the entry is all zero.
     std::uint32_t allocate();
