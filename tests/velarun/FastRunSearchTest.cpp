@@ -86,8 +86,8 @@ TEST(FastRunSearch, CandidatesMatchTheMeasuredRuns) {
             const SegmentRange range{first, first + static_cast<std::size_t>(session.segments[static_cast<std::size_t>(segment)].pointCount)};
             if (range.end - range.first < 3) continue;
             for (int c = kCategoryMaximum; c < kCategoryCount; ++c) {
-                std::vector<Candidate> expected;
-                std::vector<Candidate> actual;
+                CandidateList expected;
+                CandidateList actual;
                 FastRunSearch fast;
                 ASSERT_EQ(reference.collectCandidates(ctx, c, range, expected), CollectOutcome::Collected);
                 ASSERT_EQ(fast.collectCandidates(ctx, c, range, actual), CollectOutcome::Collected);
@@ -102,7 +102,7 @@ TEST(FastRunSearch, CandidatesMatchTheMeasuredRuns) {
                         EXPECT_TRUE(sameBits(a.speed, e.speed) && sameBits(a.length, e.length))
                             << "seed " << seed << " category " << c << " candidate " << k;
                     } else {
-                        EXPECT_LE(std::fabs(a.speed - e.speed), a.speedError)
+                        EXPECT_LE(std::fabs(a.speed - e.speed), static_cast<double>(a.speedError))
                             << "seed " << seed << " category " << c << " candidate " << k << " speed " << e.speed;
                     }
                 }

@@ -1,5 +1,6 @@
 #include "velarun/analysis/CandidateCollection.h"
 
+#include <algorithm>
 #include <new>
 
 namespace velarun {
@@ -10,7 +11,7 @@ constexpr std::size_t kCandidateBlock = 1000;
 
 }  // namespace
 
-bool startCandidateList(std::vector<Candidate>& candidates) {
+bool startCandidateList(CandidateList& candidates) {
     try {
         candidates.reserve(kCandidateBlock);
     } catch (const std::bad_alloc&) {
@@ -19,9 +20,12 @@ bool startCandidateList(std::vector<Candidate>& candidates) {
     return true;
 }
 
-bool appendCandidate(std::vector<Candidate>& candidates, const Candidate& run) {
+bool appendCandidate(CandidateList& candidates, const Candidate& run) {
     try {
-        if (candidates.size() == candidates.capacity()) candidates.reserve(candidates.capacity() + kCandidateBlock);
+        // Whole blocks, doubling: a list of every start of a long session is copied only a few
+        // times on its way.
+        if (candidates.size() == candidates.capacity())
+            candidates.reserve(std::max(candidates.capacity() * 2, candidates.capacity() + kCandidateBlock));
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -29,17 +33,17 @@ bool appendCandidate(std::vector<Candidate>& candidates, const Candidate& run) {
     return true;
 }
 
-bool noFullWindowLeft(const RunContext& ctx, int category, std::size_t s) {
+bool noFullWindowLeft(const RunContext& ctx, int category, std::int64_t startMs) {
     if (category == kCategory1hour || category == kCategory12hours || category == kCategoryUserDuration) {
         const double window = ctx.settings.categoryWindow[static_cast<std::size_t>(category)];
-        return static_cast<double>(ctx.points[s].timeMs) + window * 1000 > static_cast<double>(ctx.lastTimeMs);
+        return static_cast<double>(startMs) + window * 1000 > static_cast<double>(ctx.lastTimeMs);
     }
     // No 24-hour result for less than an hour of data.
     return category == kCategory24hours && ctx.lastTimeMs - ctx.firstTimeMs < 3600000;
 }
 
-Candidate candidateOf(const MeasuredRun& run, std::size_t start) {
-    return {run.speed, run.length, run.endIndex, run.durationMs, start, 0.0};
+Candidate candidateOf(const RunContext& ctx, const MeasuredRun& run, std::size_t start) {
+    return {run.speed, run.length, run.endIndex, run.durationMs, 0.0f, ctx.points[run.endIndex].timeMs, start};
 }
 
 MeasureResult measureCandidate(const RunContext& ctx, std::size_t& position, int category, std::size_t segmentEnd,
@@ -47,7 +51,7 @@ MeasureResult measureCandidate(const RunContext& ctx, std::size_t& position, int
     const std::size_t start = position;
     MeasuredRun measured;
     const MeasureResult result = MeasureRun(ctx, position, category, segmentEnd, options, measured);
-    run = candidateOf(measured, start);
+    run = candidateOf(ctx, measured, start);
     return result;
 }
 

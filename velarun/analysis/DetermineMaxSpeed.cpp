@@ -100,6 +100,7 @@ private:
                                     app_.minAnalysisSpeedKnots * analysis_constants::kKmhPerKnot,
                                     session_.format == SourceFormat::Fit, session_.stopLimit,
                                     session_.results.extent.firstTimeMs, session_.results.extent.lastTimeMs});
+        search_.startPass();
         std::vector<int> categories;
         if (session_.fileCount == 1 || session_.averageTwoUnits) {
             for (int c = kCategoryCount - 1; c >= kCategoryMaximum; --c)
@@ -130,7 +131,7 @@ private:
                session_.segments[static_cast<std::size_t>(segment)].pointCount >= 3;
     }
 
-    bool collect(int category, int segment, std::vector<Candidate>& candidates) {
+    bool collect(int category, int segment, CandidateList& candidates) {
         if (!validSegment(segment)) return true;
         const CollectOutcome outcome = search_.collectCandidates(*context_, category, rangeOf(segment), candidates);
         if (outcome == CollectOutcome::Collected) return true;
@@ -140,20 +141,21 @@ private:
 
     bool searchCategory(int category) {
         const std::vector<int>& selected = session_.selectedSegments;
+        // One set serves every category and segment, so that its long lists are allocated once.
+        CandidateSet& set = candidates_;
         if (twoDevices_) {
-            CandidateSet set;
-            set.twoDevices = true;
+            set.startOver(true);
             if (validSegment(selected[0])) set.segment1 = rangeOf(selected[0]);
             if (validSegment(selected[1])) set.segment2 = rangeOf(selected[1]);
             if (!collect(category, selected[0], set.device1) || !collect(category, selected[1], set.device2))
                 return false;
-            set.pairDevices(context_->points);
+            set.pairDevices();
             takeRuns(category, set, {selected[0], selected[1]});
             return true;
         }
         for (int segment : selected) {
             if (!validSegment(segment)) continue;
-            CandidateSet set;
+            set.startOver(false);
             set.segment1 = rangeOf(segment);
             if (!collect(category, segment, set.device1)) return false;
             if (session_.fileCount > 1) feedRanking(category, set, segment);
@@ -248,6 +250,7 @@ private:
     RunSearch& search_;
     const CCruncher cruncher_;
     std::optional<RunContext> context_;
+    CandidateSet candidates_;
     bool twoDevices_ = false;
 };
 

@@ -4,11 +4,13 @@
 #include <cassert>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <numeric>
 
 #include "velarun/analysis/Bounded.h"
 #include "velarun/analysis/CandidateCollection.h"
 #include "velarun/analysis/FastMeasure.h"
+#include "velarun/analysis/SegmentSeries.h"
 
 namespace velarun {
 
@@ -50,7 +52,7 @@ std::optional<Bounded> pickSpeed(const CandidateSet& set, const PickIndex& index
 // Only strictly positive speeds are picked.
 bool mayBePositive(const Bounded& speed) { return speed.high() > 0; }
 
-void buildIndex(const RunContext& ctx, CandidateSet& set) {
+void buildIndex(CandidateSet& set) {
     auto index = std::make_shared<PickIndex>();
     const std::size_t count = set.device1.size();
     index->endMs.resize(count);
@@ -58,7 +60,7 @@ void buildIndex(const RunContext& ctx, CandidateSet& set) {
     index->blocks.resize((count + PickIndex::kBlock - 1) / PickIndex::kBlock);
     for (std::size_t k = 0; k < count; ++k) {
         const Candidate& candidate = set.device1[k];
-        const std::int64_t endMs = ctx.points[candidate.endIndex].timeMs;
+        const std::int64_t endMs = candidate.endTimeMs;
         index->endMs[k] = endMs;
         if (set.twoDevices) {
             const auto found = set.device2ByEndTime.find(endMs);
@@ -96,16 +98,88 @@ void measure(const RunContext& ctx, int category, const SegmentRange& segment, C
 
 }  // namespace
 
+// The segments of the pass, each with what was learnt of it, and the measure that goes from
+// category to category.
+struct FastRunSearch::Workspace {
+    struct Segment {
+        SegmentRange range;
+        SegmentSeries series;
+    };
+    const TrackPoint* points = nullptr;
+    std::size_t pointCount = 0;
+    std::vector<std::unique_ptr<Segment>> segments;
+    FastMeasure measure;
+
+    SegmentSeries& seriesFor(const RunContext& ctx, const SegmentRange& range) {
+        if (ctx.points.data() != points || ctx.points.size() != pointCount) {
+            segments.clear();
+            points = ctx.points.data();
+            pointCount = ctx.points.size();
+        }
+        for (const auto& segment : segments)
+            if (segment->range.first == range.first && segment->range.end == range.end) return segment->series;
+        segments.push_back(std::make_unique<Segment>());
+        segments.back()->range = range;
+        return segments.back()->series;
+    }
+};
+
+namespace {
+
+// The start points as the series tell them.
+struct SeriesStarts {
+    const StepSeries& steps;
+
+    bool canStart(std::size_t s) const { return steps.canStart(s); }
+    std::int64_t timeMs(std::size_t s) const { return steps.timeMs(s); }
+};
+
+}  // namespace
+
+FastRunSearch::FastRunSearch() : work_(std::make_unique<Workspace>()) {}
+
+FastRunSearch::~FastRunSearch() = default;
+
+void FastRunSearch::startPass() {
+    work_->segments.clear();
+    work_->points = nullptr;
+}
+
 CollectOutcome FastRunSearch::collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
-                                                std::vector<Candidate>& candidates) {
-    FastMeasure measure(ctx, category, segment);
-    return collectFromStarts(ctx, category, segment, candidates,
-                             [&](std::size_t& position, Candidate& run) { return measure(position, run); });
+                                                CandidateList& candidates) {
+    const auto walkEveryStart = [&] {
+        const RunOptions options = RunOptions::forCategory(ctx.settings, category);
+        return collectFromStarts(ctx, category, segment, candidates, PointStarts{ctx},
+                                 [&](std::size_t& position, Candidate& run) {
+                                     return measureCandidate(ctx, position, category, segment.end, options, run);
+                                 });
+    };
+    // Offsets within a segment are kept in 32 bits.
+    if (segment.end - segment.first >= std::numeric_limits<std::uint32_t>::max()) return walkEveryStart();
+    SegmentSeries* series = nullptr;
+    bool usable = false;
+    try {
+        series = &work_->seriesFor(ctx, segment);
+        usable = series->prepare(ctx, contributionKindOf(category), segment);
+    } catch (const std::bad_alloc&) {
+        // Walking every run needs no more memory.
+        work_->segments.clear();
+        return walkEveryStart();
+    }
+    try {
+        // Room for a run from every point, taken once for the pass.
+        candidates.reserve(segment.end - segment.first);
+    } catch (const std::bad_alloc&) {
+        // The list grows as it must.
+    }
+    work_->measure.prepare(ctx, category, segment, *series, usable);
+    return collectFromStarts(ctx, category, segment, candidates, SeriesStarts{series->steps()},
+                             [&](std::size_t& position, Candidate& run) { return work_->measure(position, run); });
 }
 
 std::optional<PickedRun> FastRunSearch::PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                                     const std::vector<TakenRun>& taken) {
-    if (!candidates.pickIndex) buildIndex(ctx, candidates);
+    if (!candidates.pickIndex) buildIndex(candidates);
     PickIndex& index = *candidates.pickIndex;
     // The best speed that an eligible candidate surely reaches: no candidate below it can win.
     double threshold = 0.0;

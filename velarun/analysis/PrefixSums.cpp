@@ -3,9 +3,12 @@
 namespace velarun {
 
 void PrefixSums::resize(std::size_t count) {
-    high_.assign(count + 1, 0.0);
-    low_.assign(count + 1, 0.0);
-    magnitude_.assign(count + 1, 0.0);
+    high_.resize(count + 1);
+    low_.resize(count + 1);
+    high_[0] = low_[0] = 0.0;
+    if (nonNegative_) return;
+    magnitude_.resize(count + 1);
+    magnitude_[0] = 0.0;
 }
 
 void PrefixSums::finish(std::size_t count, double magnitude) {
@@ -16,16 +19,18 @@ void PrefixSums::finish(std::size_t count, double magnitude) {
     magnitudeSlack_ = n * 0x1p-51 * magnitude;
 }
 
-Bounded PrefixSums::sequentialSum(double first, std::size_t from, std::size_t to) const {
-    if (to <= from) return Bounded::exact(first);
+double PrefixSums::estimateWithin(double first, std::size_t from, std::size_t to, double& error) const {
     const double tail = (high_[to] - high_[from]) + (low_[to] - low_[from]);
     const double value = first + tail;
-    const double magnitude = std::fabs(first) + (magnitude_[to] - magnitude_[from]) + magnitudeSlack_;
+    // Without negative terms the tail is its own magnitude, up to the rounding of the pairs.
+    const double tailMagnitude = nonNegative_ ? std::fabs(tail) * (1 + 0x1p-50) + 2 * pairSlack_
+                                              : (magnitude_[to] - magnitude_[from]) + magnitudeSlack_;
+    const double magnitude = std::fabs(first) + tailMagnitude;
     // The sequential sum of m terms lies within (m - 1) units of rounding times the sum of
     // their magnitudes of the exact sum; the estimate within a few units of its own value.
     const double terms = static_cast<double>(to - from) + 1;
-    const double error = (terms + 4) * 0x1p-52 * magnitude + 2 * pairSlack_;
-    return Bounded::around(value, error);
+    error = (terms + 4) * 0x1p-52 * magnitude + 2 * pairSlack_;
+    return value;
 }
 
 }  // namespace velarun

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "velarun/analysis/Bounded.h"
+#include "velarun/analysis/LargeArrays.h"
 
 namespace velarun {
 
@@ -16,6 +17,9 @@ public:
     // Sums of terms(0) ... terms(count - 1).
     template <typename Term>
     void assign(std::size_t count, Term&& terms) {
+        // A series without negative terms is its own magnitude.
+        nonNegative_ = true;
+        for (std::size_t k = 0; k < count && nonNegative_; ++k) nonNegative_ = terms(k) >= 0.0;
         resize(count);
         double high = 0.0;
         double low = 0.0;
@@ -26,13 +30,26 @@ public:
             magnitude += std::fabs(t);
             high_[k + 1] = high;
             low_[k + 1] = low;
-            magnitude_[k + 1] = magnitude;
+            if (!nonNegative_) magnitude_[k + 1] = magnitude;
         }
         finish(count, magnitude);
     }
 
     // The sum first + terms(from) + ... + terms(to - 1), added in that order.
-    Bounded sequentialSum(double first, std::size_t from, std::size_t to) const;
+    Bounded sequentialSum(double first, std::size_t from, std::size_t to) const {
+        if (to <= from) return Bounded::exact(first);
+        double error = 0.0;
+        const double value = estimateWithin(first, from, to, error);
+        return Bounded::around(value, error);
+    }
+    // The estimate of that sum, and in `error` how far the sum can lie from it (from < to).
+    double estimateWithin(double first, std::size_t from, std::size_t to, double& error) const;
+    // The same sum, nearly: within the bound that sequentialSum gives.
+    double estimate(double first, std::size_t from, std::size_t to) const {
+        return first + ((high_[to] - high_[from]) + (low_[to] - low_[from]));
+    }
+    // terms(0) + ... + terms(k - 1), nearly to the last bit.
+    double total(std::size_t k) const { return high_[k] + low_[k]; }
 
 private:
     void resize(std::size_t count);
@@ -47,9 +64,10 @@ private:
         low -= high - sum;
     }
 
-    std::vector<double> high_;
-    std::vector<double> low_;
-    std::vector<double> magnitude_;  // running sums of |term|
+    LargeArray<double> high_;
+    LargeArray<double> low_;
+    LargeArray<double> magnitude_;  // running sums of |term|, unless no term is negative
+    bool nonNegative_ = true;
     double pairSlack_ = 0.0;         // bound on the error of any running pair
     double magnitudeSlack_ = 0.0;    // bound on the error of any difference of magnitudes
 };

@@ -6,16 +6,25 @@
 
 namespace velarun {
 
-void CandidateSet::pairDevices(std::span<const TrackPoint> points) {
+void CandidateSet::pairDevices() {
     device2ByEndTime.clear();
-    for (std::size_t k = 0; k < device2.size(); ++k)
-        device2ByEndTime.try_emplace(points[device2[k].endIndex].timeMs, k);
+    for (std::size_t k = 0; k < device2.size(); ++k) device2ByEndTime.try_emplace(device2[k].endTimeMs, k);
+}
+
+void CandidateSet::startOver(bool bothDevices) {
+    device1.clear();
+    device2.clear();
+    segment1 = segment2 = {};
+    twoDevices = bothDevices;
+    device2ByEndTime.clear();
+    pickIndex.reset();
 }
 
 CollectOutcome ReferenceRunSearch::collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
-                                                     std::vector<Candidate>& candidates) {
+                                                     CandidateList& candidates) {
     const RunOptions options = RunOptions::forCategory(ctx.settings, category);
-    return collectFromStarts(ctx, category, segment, candidates, [&](std::size_t& position, Candidate& run) {
+    return collectFromStarts(ctx, category, segment, candidates, PointStarts{ctx},
+                             [&](std::size_t& position, Candidate& run) {
         return measureCandidate(ctx, position, category, segment.end, options, run);
     });
 }
