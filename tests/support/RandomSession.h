@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "support/SessionBuilder.h"
@@ -27,20 +28,45 @@ public:
         int rows = 10;
     };
 
+    enum class Files { One, TwoDevices, Ranked };
+
+    // What a test fixes of a session; everything left open is drawn.
+    struct Shape {
+        std::optional<Files> files;
+        std::optional<bool> deviceSpeeds;  // the files carry device speeds and the analysis uses them
+        std::optional<bool> filtersOn;
+        std::optional<bool> projected;
+        std::optional<bool> interpolate;
+        std::optional<int> integrationMode;
+        std::optional<bool> oneRunPerLeg;
+        std::optional<bool> gate;    // constrained to a gate corridor
+        std::optional<bool> limits;  // time limits
+        std::optional<bool> fit;     // the last file read is a FIT file
+        std::size_t maxPoints = 160;
+    };
+
     Drawn next(std::size_t maxPoints = 160) {
+        Shape shape;
+        shape.maxPoints = maxPoints;
+        return next(shape);
+    }
+
+    Drawn next(const Shape& shape) {
         Drawn drawn;
-        const int files = chance(0.3) ? 2 : 1;
-        const bool twoDevices = files == 2 && chance(0.6);
-        const bool files3 = files == 2 && !twoDevices && chance(0.3);
+        const Files files = shape.files ? *shape.files
+                            : chance(0.7) ? Files::One
+                            : chance(0.6) ? Files::TwoDevices
+                                          : Files::Ranked;
         const std::int32_t interval = pick<std::int32_t>({1000, 1000, 500, 200, 100});
-        const bool deviceSpeeds = chance(0.75);
-        const std::size_t points = 20 + below(maxPoints - 19);
+        const bool deviceSpeeds = shape.deviceSpeeds.value_or(chance(0.75));
+        const std::size_t points = 20 + below(shape.maxPoints - 19);
         SessionBuilder builder;
         Ride ride = newRide(interval, points);
-        const int fileCount = files3 ? 3 : files;
+        const int fileCount = files == Files::One ? 1 : files == Files::Ranked && chance(0.3) ? 3 : 2;
         for (int f = 0; f < fileCount; ++f) {
-            builder.file(interval, fileFlags(deviceSpeeds), chance(0.05) ? SourceFormat::Fit : SourceFormat::Nmea);
-            if (twoDevices) {
+            const bool fit = f + 1 == fileCount ? shape.fit.value_or(chance(0.05)) : chance(0.05);
+            builder.file(interval, fileFlags(deviceSpeeds), fit ? SourceFormat::Fit : SourceFormat::Nmea);
+            if (files == Files::TwoDevices) {
                 // The second device logs the same ride with its own errors, mostly at the same times.
                 builder.preparedSegment(logged(ride, f == 1 && chance(0.2) ? below(3) : 0));
             } else {
@@ -50,13 +76,13 @@ public:
         }
         drawn.session = builder.take();
         Session& session = drawn.session;
-        session.averageTwoUnits = twoDevices || (files == 2 && chance(0.05));
-        if (fileCount > 1 && !twoDevices) session.analysis.currentCategory = static_cast<int>(below(kCategoryCount));
+        session.averageTwoUnits = files == Files::TwoDevices || (files == Files::Ranked && chance(0.05));
+        if (files == Files::Ranked) session.analysis.currentCategory = static_cast<int>(below(kCategoryCount));
         if (chance(0.2)) session.hasSpeedAccuracy = true;
-        drawSettings(session, drawn, deviceSpeeds);
+        drawSettings(session, drawn, deviceSpeeds, shape);
         scaleWindows(session.analysis, interval);
-        if (chance(0.12)) setTimeLimits(session);
-        if (chance(0.1)) setGate(session);
+        if (shape.limits.value_or(chance(0.12))) setTimeLimits(session);
+        if (shape.gate.value_or(chance(0.1))) setGate(session);
         return drawn;
     }
 
@@ -167,16 +193,16 @@ private:
         return points;
     }
 
-    void drawSettings(Session& session, Drawn& drawn, bool deviceSpeeds) {
+    void drawSettings(Session& session, Drawn& drawn, bool deviceSpeeds, const Shape& shape) {
         AnalysisSettings& a = session.analysis;
-        a.useDopplerSpeeds = deviceSpeeds && chance(0.9);
+        a.useDopplerSpeeds = shape.deviceSpeeds.value_or(deviceSpeeds && chance(0.9));
         a.dopplerVariant = chance(0.85) ? 0 : static_cast<int>(below(3));
         a.useAltitude = chance(0.15);
-        a.filtersOn = chance(0.8);
-        a.projectedSpeeds = chance(0.25);
-        a.interpolate = chance(0.35);
-        a.oneRunPerLeg = chance(0.6);
-        a.integrationMode = static_cast<int>(below(4));
+        a.filtersOn = shape.filtersOn.value_or(chance(0.8));
+        a.projectedSpeeds = shape.projected.value_or(chance(0.25));
+        a.interpolate = shape.interpolate.value_or(chance(0.35));
+        a.oneRunPerLeg = shape.oneRunPerLeg.value_or(chance(0.6));
+        a.integrationMode = shape.integrationMode.value_or(static_cast<int>(below(4)));
         a.gaussianErrors = chance(0.5);
         a.alphaRadius = uniform(10, 100);
         a.rankingAverages = 1 + static_cast<int>(below(5));
