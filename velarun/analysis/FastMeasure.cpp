@@ -19,6 +19,23 @@ constexpr std::size_t kCurvatureBlock = 32;
 
 }  // namespace
 
+bool isPlainCategory(const AnalysisSettings& settings, int category) {
+    const RunOptions options = RunOptions::forCategory(settings, category);
+    return !isAlphaCategory(category) && IntegrationModeFor(settings, category) == 0 && !options.projected &&
+           !(options.interpolate && isDistanceCategory(category));
+}
+
+Candidate measurePlainRun(const StepSeries& steps, int category, const Candidate& estimate) {
+    const std::size_t s = estimate.start;
+    const std::size_t last = estimate.endIndex;
+    double length = steps.distance(s);
+    for (std::size_t k = s + 1; k <= last; ++k) length += steps.distance(k);
+    const std::int64_t durationMs = steps.stepMs(s) + (steps.timeMs(last) - steps.timeMs(s));
+    const double seconds = category == kCategory24hours ? 86400.0 : static_cast<double>(durationMs) / 1000;
+    const double speed = length * kKmhPerMetrePerSecond / seconds;
+    return estimatedRun(speed, 0.0, length, last, steps.timeMs(last), durationMs, s);
+}
+
 void FastMeasure::prepare(const RunContext& ctx, int category, const SegmentRange& segment, SegmentSeries& series,
                           bool seriesUsable) {
     ctx_ = &ctx;
@@ -31,7 +48,7 @@ void FastMeasure::prepare(const RunContext& ctx, int category, const SegmentRang
     projectedDistance_ = options_.projected && isDistanceCategory(category);
     trackPositions_ = alpha_ || (options_.projected && !ctx.deviceSpeeds());
     trackDisplacement_ = options_.projected && ctx.deviceSpeeds() && !alpha_;
-    plain_ = mode_ == 0 && !options_.projected && !(options_.interpolate && isDistanceCategory(category));
+    plain_ = isPlainCategory(ctx.settings, category);
     steps_ = &series.steps();
     positions_ = nullptr;
     courses_ = nullptr;

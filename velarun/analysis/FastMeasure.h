@@ -16,6 +16,14 @@
 
 namespace velarun {
 
+// Whether runs of the category are plain: rectangular, along the path, not interpolated; their
+// speed is length * 3.6 / seconds.
+bool isPlainCategory(const AnalysisSettings& settings, int category);
+
+// The run from `estimate.start` to its known end, measured exactly as the walk measures a plain
+// run (the same sum in the same order), from the series instead of the point records.
+Candidate measurePlainRun(const StepSeries& steps, int category, const Candidate& estimate);
+
 // Measures the run of one category from every start point of one segment, with the results
 // MeasureRun gives, in time that does not grow with the window. Where a walk ends follows from
 // running sums and, for alpha and projected distance runs, from a tree of positions; ends move

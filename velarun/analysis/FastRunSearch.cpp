@@ -6,6 +6,7 @@
 #include <limits>
 #include <new>
 #include <numeric>
+#include <unordered_map>
 
 #include "velarun/analysis/Bounded.h"
 #include "velarun/analysis/CandidateCollection.h"
@@ -25,8 +26,7 @@ struct PickIndex {
         std::int64_t latestStartMs = std::numeric_limits<std::int64_t>::min();
     };
 
-    std::vector<std::int64_t> endMs;    // of each device-1 candidate
-    std::vector<std::int64_t> partner;  // its device-2 partner, -1 for none (two devices only)
+    std::vector<std::int64_t> partner;  // of each device-1 candidate, -1 for none (two devices only)
     std::vector<Block> blocks;
     std::vector<std::size_t> blocksByHighest;
     std::vector<std::size_t> contenders;  // work list of one pick
@@ -52,16 +52,18 @@ std::optional<Bounded> pickSpeed(const CandidateSet& set, const PickIndex& index
 // Only strictly positive speeds are picked.
 bool mayBePositive(const Bounded& speed) { return speed.high() > 0; }
 
-void buildIndex(CandidateSet& set) {
-    auto index = std::make_shared<PickIndex>();
+// Builds the index of a set in `spare` when no other set holds it (its storage is reused from
+// category to category), else anew.
+void buildIndex(CandidateSet& set, std::shared_ptr<PickIndex>& spare) {
+    if (!spare || spare.use_count() > 1) spare = std::make_shared<PickIndex>();
+    const std::shared_ptr<PickIndex> index = spare;
     const std::size_t count = set.device1.size();
-    index->endMs.resize(count);
-    if (set.twoDevices) index->partner.assign(count, kNoPartner);
-    index->blocks.resize((count + PickIndex::kBlock - 1) / PickIndex::kBlock);
+    index->partner.clear();
+    if (set.twoDevices) index->partner.resize(count, kNoPartner);
+    index->blocks.assign((count + PickIndex::kBlock - 1) / PickIndex::kBlock, PickIndex::Block{});
     for (std::size_t k = 0; k < count; ++k) {
         const Candidate& candidate = set.device1[k];
         const std::int64_t endMs = candidate.endTimeMs;
-        index->endMs[k] = endMs;
         if (set.twoDevices) {
             const auto found = set.device2ByEndTime.find(endMs);
             if (found != set.device2ByEndTime.end()) index->partner[k] = static_cast<std::int64_t>(found->second);
@@ -76,7 +78,7 @@ void buildIndex(CandidateSet& set) {
     std::iota(index->blocksByHighest.begin(), index->blocksByHighest.end(), std::size_t{0});
     std::stable_sort(index->blocksByHighest.begin(), index->blocksByHighest.end(),
                      [&](std::size_t a, std::size_t b) { return index->blocks[a].highest > index->blocks[b].highest; });
-    set.pickIndex = std::move(index);
+    set.pickIndex = index;
 }
 
 // Every candidate of the block overlaps the taken run or touches its leg.
@@ -84,16 +86,6 @@ bool blockTaken(const PickIndex::Block& block, const TakenRun& run) {
     const std::int64_t takenStartMs = run.endTimeMs - run.durationMs;
     if (takenStartMs < block.earliestEndMs && block.latestStartMs < run.endTimeMs) return true;
     return run.hasLeg && block.earliestEndMs >= run.legStartMs && run.legEndMs >= block.latestStartMs;
-}
-
-// Replaces an estimate by the run MeasureRun gives from the same start.
-void measure(const RunContext& ctx, int category, const SegmentRange& segment, Candidate& candidate) {
-    if (candidate.measured()) return;
-    std::size_t position = candidate.start;
-    Candidate measured;
-    measureCandidate(ctx, position, category, segment.end, RunOptions::forCategory(ctx.settings, category), measured);
-    assert(measured.endIndex == candidate.endIndex && measured.durationMs == candidate.durationMs);
-    candidate = measured;
 }
 
 }  // namespace
@@ -107,8 +99,17 @@ struct FastRunSearch::Workspace {
     };
     const TrackPoint* points = nullptr;
     std::size_t pointCount = 0;
-    std::vector<std::unique_ptr<Segment>> segments;
+    std::unordered_map<std::size_t, std::unique_ptr<Segment>> segments;  // by first point
     FastMeasure measure;
+    std::shared_ptr<PickIndex> spareIndex;
+
+    // The series kept of a segment, if any.
+    SegmentSeries* seriesFound(const RunContext& ctx, const SegmentRange& range) {
+        if (ctx.points.data() != points || ctx.points.size() != pointCount) return nullptr;
+        const auto found = segments.find(range.first);
+        if (found == segments.end() || found->second->range.end != range.end) return nullptr;
+        return &found->second->series;
+    }
 
     SegmentSeries& seriesFor(const RunContext& ctx, const SegmentRange& range) {
         if (ctx.points.data() != points || ctx.points.size() != pointCount) {
@@ -116,11 +117,12 @@ struct FastRunSearch::Workspace {
             points = ctx.points.data();
             pointCount = ctx.points.size();
         }
-        for (const auto& segment : segments)
-            if (segment->range.first == range.first && segment->range.end == range.end) return segment->series;
-        segments.push_back(std::make_unique<Segment>());
-        segments.back()->range = range;
-        return segments.back()->series;
+        std::unique_ptr<Segment>& segment = segments[range.first];
+        if (!segment || segment->range.end != range.end) {
+            segment = std::make_unique<Segment>();
+            segment->range = range;
+        }
+        return segment->series;
     }
 };
 
@@ -147,13 +149,7 @@ void FastRunSearch::startPass() {
 
 CollectOutcome FastRunSearch::collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
                                                 CandidateList& candidates) {
-    const auto walkEveryStart = [&] {
-        const RunOptions options = RunOptions::forCategory(ctx.settings, category);
-        return collectFromStarts(ctx, category, segment, candidates, PointStarts{ctx},
-                                 [&](std::size_t& position, Candidate& run) {
-                                     return measureCandidate(ctx, position, category, segment.end, options, run);
-                                 });
-    };
+    const auto walkEveryStart = [&] { return ReferenceRunSearch().collectCandidates(ctx, category, segment, candidates); };
     // Offsets within a segment are kept in 32 bits.
     if (segment.end - segment.first >= std::numeric_limits<std::uint32_t>::max()) return walkEveryStart();
     SegmentSeries* series = nullptr;
@@ -177,9 +173,27 @@ CollectOutcome FastRunSearch::collectCandidates(const RunContext& ctx, int categ
                              [&](std::size_t& position, Candidate& run) { return work_->measure(position, run); });
 }
 
+// Replaces an estimate by the run MeasureRun gives from the same start: plain runs are added up
+// from the segment's series, every other run walked.
+void FastRunSearch::measure(const RunContext& ctx, int category, const SegmentRange& segment, Candidate& candidate) {
+    if (candidate.measured()) return;
+    Candidate measured;
+    const SegmentSeries* series = work_->seriesFound(ctx, segment);
+    const StepSeries* steps = series != nullptr ? series->stepsOf(contributionKindOf(category)) : nullptr;
+    if (steps != nullptr && isPlainCategory(ctx.settings, category)) {
+        measured = measurePlainRun(*steps, category, candidate);
+    } else {
+        std::size_t position = candidate.start;
+        measureCandidate(ctx, position, category, segment.end, RunOptions::forCategory(ctx.settings, category),
+                         measured);
+    }
+    assert(measured.endIndex == candidate.endIndex && measured.durationMs == candidate.durationMs);
+    candidate = measured;
+}
+
 std::optional<PickedRun> FastRunSearch::PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                                     const std::vector<TakenRun>& taken) {
-    if (!candidates.pickIndex) buildIndex(candidates);
+    if (!candidates.pickIndex) buildIndex(candidates, work_->spareIndex);
     PickIndex& index = *candidates.pickIndex;
     // The best speed that an eligible candidate surely reaches: no candidate below it can win.
     double threshold = 0.0;
@@ -195,7 +209,7 @@ std::optional<PickedRun> FastRunSearch::PickBestRun(const RunContext& ctx, int c
             if (!speed || !mayBePositive(*speed) || speed->high() < threshold) continue;
             const Candidate& candidate = candidates.device1[k];
             const bool rejected = std::any_of(taken.begin(), taken.end(), [&](const TakenRun& run) {
-                return run.candidate == k || overlapsTakenRun(candidate, index.endMs[k], run);
+                return run.candidate == k || overlapsTakenRun(candidate, candidate.endTimeMs, run);
             });
             if (rejected) continue;
             index.contenders.push_back(k);

@@ -26,6 +26,9 @@ public:
 
 private:
     struct Workspace;
+
+    void measure(const RunContext& ctx, int category, const SegmentRange& segment, Candidate& candidate);
+
     std::unique_ptr<Workspace> work_;
 };
 

@@ -18,6 +18,10 @@ public:
     bool prepare(const RunContext& ctx, ContributionKind kind, const SegmentRange& segment);
 
     const StepSeries& steps() const { return steps_; }
+    // The step series when they are built for `kind`, else null.
+    const StepSeries* stepsOf(ContributionKind kind) const {
+        return stepsBuilt_ && steps_.kind() == kind ? &steps_ : nullptr;
+    }
     // The points' earth-centred positions; null when one is not a finite number.
     const PathTree* positions(const RunContext& ctx);
     // The steps of the current kind along their courses, and the path they draw; null when a
