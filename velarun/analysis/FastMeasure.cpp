@@ -60,7 +60,7 @@ void FastMeasure::prepare(const RunContext& ctx, int category, const SegmentRang
     if (!usable_) return;
     try {
         if (mode_ >= 2 && !prepareModeSums()) usable_ = false;
-        if (trackPositions_ && (positions_ = series.positions(ctx)) == nullptr) usable_ = false;
+        if (trackPositions_ && (positions_ = series.positions()) == nullptr) usable_ = false;
         if (trackDisplacement_ && (courses_ = series.courses(ctx)) == nullptr) usable_ = false;
         if (usable_ && alpha_) alphaRuns_.emplace(ctx, category, *steps_, *positions_);
         if (usable_ && projectedDistance_) {
@@ -86,16 +86,14 @@ bool FastMeasure::prepareModeSums() {
         simpsonEven_.assign(count, weighted(2));
         return true;
     }
-    pointSpeed_.resize(count);
-    for (std::size_t j = 0; j < count; ++j) {
-        pointSpeed_[j] = steps_->pointSpeed(first + j);
-        if (!std::isfinite(pointSpeed_[j])) return false;
-    }
-    pointSpeeds_.assign(count, [&](std::size_t j) { return pointSpeed_[j]; });
+    const auto v = [&](std::size_t j) { return steps_->pointSpeed(first + j); };
+    for (std::size_t j = 0; j < count; ++j)
+        if (!std::isfinite(v(j))) return false;
+    pointSpeeds_.assign(count, v);
     curvatureBlocks_.assign(count / kCurvatureBlock + 1, 0.0);
     for (std::size_t j = 1; j + 1 < count; ++j) {
-        const double rise = pointSpeed_[j + 1] - pointSpeed_[j];
-        const double fall = pointSpeed_[j] - pointSpeed_[j - 1];
+        const double rise = v(j + 1) - v(j);
+        const double fall = v(j) - v(j - 1);
         // Rounded up: at least 6 |rise - fall| of the rounded differences.
         const double curvature = 6 * std::fabs(rise - fall) * (1 + 0x1p-50);
         double& block = curvatureBlocks_[j / kCurvatureBlock];
@@ -302,13 +300,13 @@ Bounded FastMeasure::splineSpeed(const Walk& walk) const {
     const std::size_t last = walk.last - first;
     const std::size_t n = last - s;
     if (n < 3) return Bounded::exact(0.0);
-    const LargeArray<double>& v = pointSpeed_;
-    const Bounded sumSpeeds = pointSpeeds_.sequentialSum(v[s], s + 1, last + 1);
-    const Bounded halfEnds = (Bounded::exact(v[s]) + Bounded::exact(v[last])) / Bounded::exact(2);
+    const auto v = [&](std::size_t j) { return steps_->pointSpeed(first + j); };
+    const Bounded sumSpeeds = pointSpeeds_.sequentialSum(v(s), s + 1, last + 1);
+    const Bounded halfEnds = (Bounded::exact(v(s)) + Bounded::exact(v(last))) / Bounded::exact(2);
     double largest = 0.0;
     for (std::size_t b = (s + 1) / kCurvatureBlock; b <= (last - 1) / kCurvatureBlock; ++b)
         largest = std::max(largest, curvatureBlocks_[b]);
-    const double slopes = (v[last] - v[last - 1]) - (v[s + 1] - v[s]);
+    const double slopes = (v(last) - v(last - 1)) - (v(s + 1) - v(s));
     const double count = static_cast<double>(n);
     const double error = largest / 6 * (1 + 0x1p-40) + (4096 * count + count * count) * 0x1p-52 * largest +
                          0x1p-50 * std::fabs(slopes);

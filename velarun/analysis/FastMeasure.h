@@ -83,7 +83,6 @@ private:
     PrefixSums simpsonOdd_;
     PrefixSums simpsonEven_;
     // Spline: the point speeds and, per block of points, a bound on the spline's right-hand side.
-    LargeArray<double> pointSpeed_;
     PrefixSums pointSpeeds_;
     LargeArray<double> curvatureBlocks_;
     std::optional<AlphaRuns> alphaRuns_;

@@ -34,6 +34,9 @@ double room(double scale, double slack) {
 
 void PathTree::measurePath() {
     const std::size_t n = positions_.size();
+    leafCount_ = 1;
+    while (leafCount_ * kLeaf < n) leafCount_ *= 2;
+    boxesBuilt_ = stepBoxesBuilt_ = false;
     along_.resize(n);
     double sum = 0.0;
     double carry = 0.0;
@@ -47,45 +50,62 @@ void PathTree::measurePath() {
     }
 }
 
-void PathTree::buildNodes() const {
-    const std::size_t n = positions_.size();
-    leafCount_ = 1;
-    while (leafCount_ * kLeaf < n) leafCount_ *= 2;
-    Node blank;
+namespace {
+
+PathTree::Box emptyBox() {
+    PathTree::Box box;
     for (int a = 0; a < 3; ++a) {
-        blank.box.low[a] = blank.midpoints.low[a] = blank.steps.low[a] = kInfinity;
-        blank.box.high[a] = blank.midpoints.high[a] = blank.steps.high[a] = -kInfinity;
+        box.low[a] = kInfinity;
+        box.high[a] = -kInfinity;
     }
-    nodes_.assign(2 * leafCount_, blank);
-    for (std::size_t leaf = 0; leaf < leafCount_; ++leaf) {
-        Node& node = nodes_[leafCount_ + leaf];
-        const std::size_t first = leaf * kLeaf;
-        const std::size_t last = std::min(first + kLeaf, n);
-        for (std::size_t k = first; k < last; ++k) {
-            const double p[3] = {positions_[k].x, positions_[k].y, positions_[k].z};
-            widen(node.box.low, node.box.high, p);
-            widen(node.midpoints.low, node.midpoints.high, p);
-            if (k == 0) continue;
-            const double q[3] = {positions_[k - 1].x, positions_[k - 1].y, positions_[k - 1].z};
-            widen(node.midpoints.low, node.midpoints.high, q);
-            const double step[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
-            widen(node.steps.low, node.steps.high, step);
-            node.longest = std::max(node.longest, std::sqrt(step[0] * step[0] + step[1] * step[1] + step[2] * step[2]));
-        }
+    return box;
+}
+
+void widen(PathTree::Box& box, const PathTree::Box& part) {
+    widen(box.low, box.high, part.low);
+    widen(box.low, box.high, part.high);
+}
+
+}  // namespace
+
+void PathTree::buildBoxes() const {
+    const std::size_t n = positions_.size();
+    boxes_.assign(2 * leafCount_, emptyBox());
+    for (std::size_t k = 0; k < n; ++k) {
+        const double p[3] = {positions_[k].x, positions_[k].y, positions_[k].z};
+        Box& leaf = boxes_[leafCount_ + k / kLeaf];
+        widen(leaf.low, leaf.high, p);
     }
     for (std::size_t k = leafCount_; k-- > 1;) {
-        Node& node = nodes_[k];
-        for (const Node* child : {&nodes_[2 * k], &nodes_[2 * k + 1]}) {
-            widen(node.box.low, node.box.high, child->box.low);
-            widen(node.box.low, node.box.high, child->box.high);
-            widen(node.midpoints.low, node.midpoints.high, child->midpoints.low);
-            widen(node.midpoints.low, node.midpoints.high, child->midpoints.high);
-            widen(node.steps.low, node.steps.high, child->steps.low);
-            widen(node.steps.low, node.steps.high, child->steps.high);
+        widen(boxes_[k], boxes_[2 * k]);
+        widen(boxes_[k], boxes_[2 * k + 1]);
+    }
+    boxesBuilt_ = true;
+}
+
+void PathTree::buildStepBoxes() const {
+    const std::size_t n = positions_.size();
+    stepBoxes_.assign(2 * leafCount_, StepBox{emptyBox(), emptyBox(), 0.0});
+    for (std::size_t k = 0; k < n; ++k) {
+        StepBox& leaf = stepBoxes_[leafCount_ + k / kLeaf];
+        const double p[3] = {positions_[k].x, positions_[k].y, positions_[k].z};
+        widen(leaf.midpoints.low, leaf.midpoints.high, p);
+        if (k == 0) continue;
+        const double q[3] = {positions_[k - 1].x, positions_[k - 1].y, positions_[k - 1].z};
+        widen(leaf.midpoints.low, leaf.midpoints.high, q);
+        const double step[3] = {p[0] - q[0], p[1] - q[1], p[2] - q[2]};
+        widen(leaf.steps.low, leaf.steps.high, step);
+        leaf.longest = std::max(leaf.longest, std::sqrt(step[0] * step[0] + step[1] * step[1] + step[2] * step[2]));
+    }
+    for (std::size_t k = leafCount_; k-- > 1;) {
+        StepBox& node = stepBoxes_[k];
+        for (const StepBox* child : {&stepBoxes_[2 * k], &stepBoxes_[2 * k + 1]}) {
+            widen(node.midpoints, child->midpoints);
+            widen(node.steps, child->steps);
             node.longest = std::max(node.longest, child->longest);
         }
     }
-    nodesBuilt_ = true;
+    stepBoxesBuilt_ = true;
 }
 
 double PathTree::nearest(const Box& box, const EcefPosition& c) {
@@ -113,7 +133,7 @@ double PathTree::farthest(const Box& box, const EcefPosition& c) {
 // |P(k) - c|^2 - |P(k-1) - c|^2 = 2 d.(m - c) for the step d and its midpoint m. Written with
 // the centre g of the midpoints' box: d.(m - c) = d.(g - c) + d.(m - g) >= min over the box of
 // step vectors of d.(g - c) - longest step * half diagonal of the midpoints' box.
-bool PathTree::stepsLeadAway(const Node& node, const EcefPosition& c, double slack) const {
+bool PathTree::stepsLeadAway(const StepBox& node, const EcefPosition& c, double slack) const {
     if (empty(node.steps.low, node.steps.high)) return true;
     double towardsCentre = 0.0;
     double halfDiagonal = 0.0;

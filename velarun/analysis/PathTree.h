@@ -15,13 +15,22 @@ namespace velarun {
 // comes from the caller's own exact test.
 class PathTree {
 public:
+    struct Box {
+        double low[3];
+        double high[3];
+    };
+
     // The path of `count` positions, position j being `positionAt(j)`.
     template <typename PositionAt>
     void build(std::size_t count, PositionAt&& positionAt) {
         positions_.resize(count);
         for (std::size_t j = 0; j < count; ++j) positions_[j] = positionAt(j);
         measurePath();
-        nodesBuilt_ = false;
+    }
+    // The path of the positions given (taken over).
+    void build(LargeArray<EcefPosition>&& positions) {
+        positions_ = std::move(positions);
+        measurePath();
     }
 
     std::size_t size() const { return positions_.size(); }
@@ -33,8 +42,11 @@ public:
     template <typename MayHold, typename Holds>
     std::size_t findFirst(std::size_t from, std::size_t to, const EcefPosition& centre, MayHold&& mayHold,
                           Holds&& holds) const {
-        return search(from, to, [&](const Node& node) { return mayHold(nearest(node.box, centre), farthest(node.box, centre)); },
-                      holds);
+        if (!boxesBuilt_) buildBoxes();
+        return search(
+            from, to,
+            [&](std::size_t node) { return mayHold(nearest(boxes_[node], centre), farthest(boxes_[node], centre)); },
+            holds);
     }
 
     // First k in [from, to) for which `holds(k, distance)` is true, or `to`, where `holds` is
@@ -72,8 +84,10 @@ public:
     template <typename Holds>
     std::size_t firstStepTowards(std::size_t from, std::size_t to, const EcefPosition& centre, double slack,
                                  Holds&& holds) const {
+        if (!stepBoxesBuilt_) buildStepBoxes();
         return search(std::max<std::size_t>(from, 1), to,
-                      [&](const Node& node) { return !stepsLeadAway(node, centre, slack); }, [&](std::size_t k) {
+                      [&](std::size_t node) { return !stepsLeadAway(stepBoxes_[node], centre, slack); },
+                      [&](std::size_t k) {
                           return !stepLeadsAway(k, centre, slack) && holds(k);
                       });
     }
@@ -89,32 +103,28 @@ private:
     // The first position after k that may lie `length` or more of path beyond k, or `to`.
     std::size_t pathBeyond(std::size_t k, double length, std::size_t to) const;
 
-    struct Box {
-        double low[3];
-        double high[3];
-    };
-    struct Node {
-        Box box;            // of its positions
-        Box midpoints;      // of its steps' midpoints: its positions and the one before
-        Box steps;          // of its step vectors
-        double longest = 0; // longest step
+    struct StepBox {
+        Box midpoints;       // of its steps' midpoints: its positions and the one before
+        Box steps;           // of its step vectors
+        double longest = 0;  // longest step
     };
 
     void measurePath();
     // The boxes are built when a search first needs them: most searches never do.
-    void buildNodes() const;
+    void buildBoxes() const;
+    void buildStepBoxes() const;
     static double nearest(const Box& box, const EcefPosition& c);
     static double farthest(const Box& box, const EcefPosition& c);
-    bool stepsLeadAway(const Node& node, const EcefPosition& c, double slack) const;
+    bool stepsLeadAway(const StepBox& node, const EcefPosition& c, double slack) const;
     bool stepLeadsAway(std::size_t k, const EcefPosition& c, double slack) const;
 
-    // Visits, in index order, the nodes that meet [from, to) and that `mayHold(node)` keeps,
-    // down to the positions; the first k of a kept leaf with `holds(k)` ends the search.
+    // Visits, in index order, the nodes (in heap order, root 1, leaves from leafCount_) that meet
+    // [from, to) and that `mayHold(node)` keeps, down to the positions; the first k of a kept
+    // leaf with `holds(k)` ends the search.
     template <typename MayHold, typename Holds>
     std::size_t search(std::size_t from, std::size_t to, MayHold&& mayHold, Holds&& holds) const {
         to = std::min(to, positions_.size());
         if (from >= to) return to;
-        if (!nodesBuilt_) buildNodes();
         struct Pending {
             std::size_t node;
             std::size_t first;
@@ -125,7 +135,7 @@ private:
         stack[depth++] = {1, 0, leafCount_ * kLeaf};
         while (depth > 0) {
             const Pending p = stack[--depth];
-            if (p.first >= to || p.first + p.width <= from || !mayHold(nodes_[p.node])) continue;
+            if (p.first >= to || p.first + p.width <= from || !mayHold(p.node)) continue;
             if (p.node >= leafCount_) {
                 const std::size_t end = std::min(p.first + p.width, to);
                 for (std::size_t k = std::max(p.first, from); k < end; ++k)
@@ -141,9 +151,11 @@ private:
 
     LargeArray<EcefPosition> positions_;
     LargeArray<double> along_;  // path length from the first position, summed without drift
-    mutable bool nodesBuilt_ = false;
-    mutable std::size_t leafCount_ = 0;  // a power of two
-    mutable LargeArray<Node> nodes_;     // heap order, root 1; leaves from leafCount_
+    std::size_t leafCount_ = 1;  // a power of two
+    mutable bool boxesBuilt_ = false;
+    mutable bool stepBoxesBuilt_ = false;
+    mutable LargeArray<Box> boxes_;  // of each node's positions
+    mutable LargeArray<StepBox> stepBoxes_;
 };
 
 }  // namespace velarun

@@ -1,5 +1,6 @@
 #include "velarun/analysis/SegmentSeries.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velarun {
@@ -13,7 +14,10 @@ bool finite(const EcefPosition& p) { return std::isfinite(p.x) && std::isfinite(
 bool SegmentSeries::prepare(const RunContext& ctx, ContributionKind kind, const SegmentRange& segment) {
     if (!baseBuilt_) {
         segment_ = segment;
-        steps_.buildBase(ctx, segment);
+        LargeArray<EcefPosition> positions;
+        steps_.buildBase(ctx, segment, positions);
+        positionsUsable_ = std::all_of(positions.begin(), positions.end(), finite);
+        positions_.build(std::move(positions));
         baseBuilt_ = true;
     }
     if (!stepsBuilt_ || steps_.kind() != kind) {
@@ -26,18 +30,7 @@ bool SegmentSeries::prepare(const RunContext& ctx, ContributionKind kind, const 
     return stepsUsable_;
 }
 
-const PathTree* SegmentSeries::positions(const RunContext& ctx) {
-    if (!positionsUsable_) {
-        bool usable = true;
-        positions_.build(segment_.end - segment_.first, [&](std::size_t j) {
-            const EcefPosition p = ecefOf(ctx.points[segment_.first + j]);
-            if (!finite(p)) usable = false;
-            return p;
-        });
-        positionsUsable_ = usable;
-    }
-    return *positionsUsable_ ? &positions_ : nullptr;
-}
+const PathTree* SegmentSeries::positions() const { return baseBuilt_ && positionsUsable_ ? &positions_ : nullptr; }
 
 const CourseSteps* SegmentSeries::courses(const RunContext& ctx) {
     if (!coursesUsable_) coursesUsable_ = courses_.build(ctx, steps_);

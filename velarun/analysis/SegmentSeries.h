@@ -23,7 +23,7 @@ public:
         return stepsBuilt_ && steps_.kind() == kind ? &steps_ : nullptr;
     }
     // The points' earth-centred positions; null when one is not a finite number.
-    const PathTree* positions(const RunContext& ctx);
+    const PathTree* positions() const;
     // The steps of the current kind along their courses, and the path they draw; null when a
     // step is not a finite number.
     const CourseSteps* courses(const RunContext& ctx);
@@ -35,7 +35,7 @@ private:
     bool stepsBuilt_ = false;
     bool stepsUsable_ = false;
     StepSeries steps_;
-    std::optional<bool> positionsUsable_;
+    bool positionsUsable_ = false;
     PathTree positions_;
     std::optional<bool> coursesUsable_;
     CourseSteps courses_;

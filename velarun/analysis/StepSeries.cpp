@@ -26,7 +26,7 @@ ContributionKind contributionKindOf(int category) {
     return isLongCategory(category) ? ContributionKind::Long : ContributionKind::Short;
 }
 
-void StepSeries::buildBase(const RunContext& ctx, const SegmentRange& segment) {
+void StepSeries::buildBase(const RunContext& ctx, const SegmentRange& segment, LargeArray<EcefPosition>& positions) {
     first_ = segment.first;
     end_ = segment.end;
     const std::size_t count = end_ - first_;
@@ -34,12 +34,14 @@ void StepSeries::buildBase(const RunContext& ctx, const SegmentRange& segment) {
     facts_.resize(count);
     timeMs_.resize(count);
     stepSeconds_.resize(count);
+    positions.resize(count);
     for (std::size_t j = 0; j < count; ++j) {
         const std::size_t k = first_ + j;
         const TrackPoint& point = ctx.points[k];
         facts_[j] = factsOf(ctx, k);
         timeMs_[j] = point.timeMs;
         stepSeconds_[j] = point.stepSeconds;
+        positions[j] = {point.ecefX, point.ecefY, point.ecefZ};
         std::uint8_t flags = 0;
         if (CanStartRun(ctx, static_cast<std::int64_t>(k))) flags |= kStartable;
         if (point.status == 1) flags |= kClean;

@@ -21,9 +21,10 @@ ContributionKind contributionKindOf(int category);
 // touching the large point records again).
 class StepSeries {
 public:
-    // What every kind shares: times, start points, where the data end. The segment must have
-    // fewer than 2^32 - 1 points.
-    void buildBase(const RunContext& ctx, const SegmentRange& segment);
+    // What every kind shares: times, start points, where the data end; and in `positions` the
+    // points' earth-centred positions, read on the same way through the points. The segment must
+    // have fewer than 2^32 - 1 points.
+    void buildBase(const RunContext& ctx, const SegmentRange& segment, LargeArray<EcefPosition>& positions);
     // The points' shares for a kind, after buildBase; false when the segment's numbers do not
     // allow sums over windows (a negative or non-finite distance or speed), so that every run
     // must be walked.
