@@ -3,6 +3,10 @@
 #include <cctype>
 
 #include "velarun/readers/NmeaReader.h"
+#include "velarun/readers/SbpReader.h"
+#include "velarun/readers/SirfBinaryReader.h"
+#include "velarun/readers/UbxReader.h"
+#include "velarun/readers/UbzReader.h"
 
 namespace velarun {
 
@@ -14,6 +18,11 @@ std::unique_ptr<RecordReader> make() {
 }
 
 const FormatReader kNmea{&make<NmeaReader>, nullptr, nullptr, nullptr};
+const FormatReader kSbn{&make<SirfBinaryReader>, nullptr, nullptr, nullptr};
+const FormatReader kSbp{&makeSbpReader, nullptr, nullptr, nullptr};
+const FormatReader kBin{&makeBinReader, nullptr, nullptr, nullptr};
+const FormatReader kUbx{&make<UbxReader>, nullptr, nullptr, &ubxInitialCapacity};
+const FormatReader kUbz{&make<UbzReader>, nullptr, nullptr, &ubzInitialCapacity};
 
 }  // namespace
 
@@ -21,14 +30,19 @@ const FormatReader* readerFor(SourceFormat format) {
     switch (format) {
         case SourceFormat::Nmea:
             return &kNmea;
+        case SourceFormat::Sbn:
+            return &kSbn;
+        case SourceFormat::Sbp:
+            return &kSbp;
+        case SourceFormat::Bin:
+            return &kBin;
+        case SourceFormat::Ubx:
+            return &kUbx;
+        case SourceFormat::Ubz:
+            return &kUbz;
         case SourceFormat::Gpx:
         case SourceFormat::Rnx:
         case SourceFormat::Pos:
-        case SourceFormat::Sbn:
-        case SourceFormat::Bin:
-        case SourceFormat::Sbp:
-        case SourceFormat::Ubx:
-        case SourceFormat::Ubz:
         case SourceFormat::Oao:
         case SourceFormat::Tk1:
         case SourceFormat::Tk2:
