@@ -6,6 +6,9 @@
 
 namespace velarun::cli {
 
+// The program settings the user saved (defaults where none are stored).
+AppSettings loadProgramSettings();
+
 // Loads the command's files into the session the way the program's open command does.
 bool loadSession(const LoadOptions& options, Session& session, TerminalUserInterface& ui);
 
