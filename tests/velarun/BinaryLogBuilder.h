@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LoadHelpers.h"
 #include "velarun/readers/Bytes.h"
 #include "velarun/readers/SirfFrame.h"
 #include "velarun/readers/UbxFrame.h"
@@ -21,6 +22,10 @@ inline ByteVector concat(std::initializer_list<ByteVector> parts) {
 }
 
 inline std::string asText(const ByteVector& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+inline const SatelliteSlots& satellitesOf(const LoadedSession& loaded, std::size_t point) {
+    return loaded.session.satellites.at(loaded.point(point).satelliteRef);
+}
 
 // ---- SiRF binary (".sbn")
 

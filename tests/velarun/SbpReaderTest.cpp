@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
-#include "tests/velarun/BinaryLogBuilder.h"
-#include "tests/velarun/ReaderTestSupport.h"
+#include "support/LoadHelpers.h"
+#include "velarun/BinaryLogBuilder.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/CompactRecord.h"
 #include "velarun/readers/SbpHeader.h"
@@ -11,7 +10,8 @@ namespace velarun {
 namespace {
 
 using testing::ByteVector;
-using testing::loadFiles;
+using testing::LoadedSession;
+using testing::satellitesOf;
 using testing::TempDir;
 
 constexpr const char* kCannotRead = "cannot read from binary file!";
@@ -58,7 +58,7 @@ TEST(SbpReader, ReadsTheHeaderAndEveryRecordField) {
     const std::string path = dir.write(
         "track.sbp", testing::asText(testing::concat({header("RIDER", "SN42", 1000, "FW1.0"),
                                                       records({recordAt(34), recordAt(35, 0), recordAt(36, 59999)})})));
-    const auto loaded = loadFiles({path});
+    const LoadedSession loaded({path});
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.ui.messages.empty());
     const Session& s = loaded.session;
@@ -84,10 +84,10 @@ TEST(SbpReader, ReadsTheHeaderAndEveryRecordField) {
     EXPECT_NEAR(p.speedAccuracy, 0.9, 1e-12);
     EXPECT_NEAR(p.verticalSpeedAccuracy, 1.44, 1e-12);
     EXPECT_EQ(p.satsUsed, 3);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[0], 1);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[1], 3);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[2], 32);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[3], 0);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[0], 1);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[1], 3);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[2], 32);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[3], 0);
     EXPECT_EQ(p.fixScore, 42);  // 3-D fix, three satellites listed: mode 5
 
     EXPECT_EQ(s.fileFlags[0].ggaMask, 0x78u);
@@ -105,7 +105,7 @@ TEST(SbpReader, HeaderIntervalAndSecondUnitIdentity) {
     fastHeader[7 + 8] = '2';  // "BEN,222,1,FW-B" becomes "BEN,222,2,FW-B": the 5 Hz setting
     const std::string second =
         dir.write("b.sbp", testing::asText(testing::concat({fastHeader, records({recordAt(40)})})));
-    const auto loaded = loadFiles({first, second});
+    const LoadedSession loaded({first, second});
     ASSERT_TRUE(loaded.ok);
     const Session& s = loaded.session;
     EXPECT_EQ(s.identity.userName, "BEN");
@@ -121,7 +121,7 @@ TEST(SbpReader, DropsRecordsDatedBeforeTheLastAcceptedOnceTheSegmentHasBegun) {
     // The second record may still go back in time; later ones may not.
     const std::string path = dir.write(
         "t.bin", testing::asText(records({recordAt(34), recordAt(33), recordAt(35), recordAt(34), recordAt(36)})));
-    const auto loaded = loadFiles({path});
+    const LoadedSession loaded({path});
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 4u);
     EXPECT_EQ(loaded.point(0).timeMs, msAt(34, 5123));
@@ -151,7 +151,7 @@ TEST(SbpReader, SatelliteCountFromMaskOrCountByte) {
         CompactRecord r = recordAt(34);
         r.usedSatelliteMask = c.mask;
         r.satellites = c.count;
-        const auto loaded = loadFiles({dir.write("s.bin", testing::asText(records({r})))});
+        const LoadedSession loaded({dir.write("s.bin", testing::asText(records({r})))});
         ASSERT_TRUE(loaded.ok);
         EXPECT_EQ(loaded.point(0).satsUsed, c.satsUsed) << c.mask;
         EXPECT_EQ(loaded.point(0).fixScore, c.fixScore) << c.mask;
@@ -168,7 +168,7 @@ TEST(SbpReader, BinFilesHaveNoHeaderAndSkipPaddingAndATruncatedLastRecord) {
         "log.bin",
         testing::asText(testing::concat({records({recordAt(34), recordAt(35)}), padding, records({recordAt(36)}),
                                          padding, padding, tail})));
-    const auto loaded = loadFiles({path});
+    const LoadedSession loaded({path});
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.ui.messages.empty());
     ASSERT_EQ(loaded.session.pointCount(), 3u);
@@ -188,7 +188,7 @@ TEST(SbpReader, FilesWithoutARecordReportThatNothingCouldBeRead) {
         {"header.sbp", header("U", "S", 1000, "F")},
     };
     for (const auto& c : cases) {
-        const auto loaded = loadFiles({dir.write(c.name, testing::asText(c.bytes))});
+        const LoadedSession loaded({dir.write(c.name, testing::asText(c.bytes))});
         EXPECT_FALSE(loaded.ok) << c.name;
         EXPECT_EQ(loaded.ui.messages, (std::vector<std::string>{kCannotRead, kNoTrackpoints})) << c.name;
     }

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
-#include "tests/velarun/BinaryLogBuilder.h"
-#include "tests/velarun/ReaderTestSupport.h"
+#include "support/LoadHelpers.h"
+#include "velarun/BinaryLogBuilder.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/DeviceText.h"
 
@@ -13,7 +12,8 @@ using testing::ByteVector;
 using testing::concat;
 using testing::GeodeticFields;
 using testing::geodeticPayload;
-using testing::loadFiles;
+using testing::LoadedSession;
+using testing::satellitesOf;
 using testing::sirfFrame;
 using testing::TempDir;
 
@@ -33,7 +33,7 @@ std::string write(TempDir& dir, const ByteVector& bytes, const char* name = "log
 
 TEST(SirfBinaryReader, GeodeticMessageOfExtendedFirmware) {
     TempDir dir;
-    const auto loaded = loadFiles({write(dir, geodetic(GeodeticFields{}))});
+    const LoadedSession loaded({write(dir, geodetic(GeodeticFields{}))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.ui.messages.empty());
     const TrackPoint& p = loaded.point(0);
@@ -53,7 +53,7 @@ TEST(SirfBinaryReader, GeodeticMessageOfExtendedFirmware) {
     EXPECT_EQ(p.courseAccuracy, 0.0);
     // The used list comes from the ID mask (PRNs 1, 2, 3, 4, 6), not from the count byte.
     EXPECT_EQ(p.satsUsed, 5);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[4], 6);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[4], 6);
     EXPECT_EQ(p.fixScore, 43);
     EXPECT_TRUE(loaded.session.hasSpeedAccuracy);
     EXPECT_TRUE(loaded.session.hasVerticalSpeedAccuracy);
@@ -74,7 +74,7 @@ TEST(SirfBinaryReader, PayloadLengthDecidesTheExtraFields) {
     for (const Case& c : cases) {
         GeodeticFields f;
         f.length = c.length;
-        const auto loaded = loadFiles({write(dir, geodetic(f))});
+        const LoadedSession loaded({write(dir, geodetic(f))});
         ASSERT_TRUE(loaded.ok) << c.length;
         EXPECT_NEAR(loaded.point(0).deviceSpeed2, c.deviceSpeed2, 1e-12) << c.length;
         EXPECT_NEAR(loaded.point(0).speedAccuracy, c.speedAccuracy, 1e-12) << c.length;
@@ -103,7 +103,7 @@ TEST(SirfBinaryReader, SolutionTypeGivesQualityAndMode) {
         f.solution = c.solution;
         f.idMask = c.idMask;
         f.validity = c.valid ? 0 : 1;
-        const auto loaded = loadFiles({write(dir, geodetic(f))});
+        const LoadedSession loaded({write(dir, geodetic(f))});
         ASSERT_TRUE(loaded.ok);
         EXPECT_EQ(loaded.point(0).fixScore, c.fixScore) << c.solution << " " << c.idMask;
     }
@@ -113,12 +113,12 @@ TEST(SirfBinaryReader, AtMostTwelveUsedSatellitesFromTheMask) {
     TempDir dir;
     GeodeticFields f;
     f.idMask = 0xFFFF0000;  // PRNs 17 to 32
-    const auto loaded = loadFiles({write(dir, geodetic(f))});
+    const LoadedSession loaded({write(dir, geodetic(f))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.point(0).satsUsed, 12);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[0], 17);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[11], 28);
-    EXPECT_EQ(loaded.satellites(0).usedPrn[12], 0);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[0], 17);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[11], 28);
+    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[12], 0);
 }
 
 TEST(SirfBinaryReader, DeviceTextNamesTheLoggerAndSetsTheInterval) {
@@ -126,7 +126,7 @@ TEST(SirfBinaryReader, DeviceTextNamesTheLoggerAndSetsTheInterval) {
     const std::string path =
         write(dir, concat({sirfFrame(testing::deviceTextPayload("RIDER X,832002108,1,V1.3(B1123T)")),
                            geodetic(atSecond(1)), geodetic(atSecond(2))}));
-    const auto loaded = loadFiles({path});
+    const LoadedSession loaded({path});
     ASSERT_TRUE(loaded.ok);
     const Session& s = loaded.session;
     EXPECT_EQ(s.identity.userName, "RIDER X");
@@ -169,11 +169,11 @@ TEST(SirfBinaryReader, VisibleListAndMeasurementsFillTheSatellitesInView) {
                            sirfFrame(testing::measurementPayload(7, {40, 41, 42, 43, 44, 45, 46, 47, 48, 49})),
                            sirfFrame(testing::measurementPayload(9, {30, 30, 30, 30, 30, 30, 30, 30, 30, 31})),
                            geodetic(atSecond(2))}));
-    const auto loaded = loadFiles({path});
+    const LoadedSession loaded({path});
     ASSERT_TRUE(loaded.ok);
     const TrackPoint& first = loaded.point(0);
     EXPECT_EQ(first.satsInView, 14);
-    const SatelliteSlots& a = loaded.satellites(0);
+    const SatelliteSlots& a = satellitesOf(loaded, 0);
     EXPECT_EQ(a.viewPrn[11], 12);
     EXPECT_EQ(a.viewAzimuth[11], 240);
     EXPECT_EQ(a.viewElevation[11], 60);
@@ -181,7 +181,7 @@ TEST(SirfBinaryReader, VisibleListAndMeasurementsFillTheSatellitesInView) {
 
     // The measurements fill the slots from the first on; the count stays the visible list's.
     EXPECT_EQ(loaded.point(1).satsInView, 14);
-    const SatelliteSlots& b = loaded.satellites(1);
+    const SatelliteSlots& b = satellitesOf(loaded, 1);
     EXPECT_EQ(b.viewPrn[0], 7);
     EXPECT_EQ(b.viewSnr[0], 44);
     EXPECT_EQ(b.viewPrn[1], 9);
@@ -193,7 +193,7 @@ TEST(SirfBinaryReader, OtherDatumIsReportedOnceAfterLoading) {
     TempDir dir;
     GeodeticFields other = atSecond(2);
     other.datum = 7;
-    const auto loaded = loadFiles({write(dir, concat({geodetic(atSecond(1)), geodetic(other), geodetic(other)}))});
+    const LoadedSession loaded({write(dir, concat({geodetic(atSecond(1)), geodetic(other), geodetic(other)}))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.session.pointCount(), 3u);
     EXPECT_EQ(loaded.ui.messages, std::vector<std::string>{"unknown Map Datum detected != WGS 84"});
@@ -204,8 +204,8 @@ TEST(SirfBinaryReader, CorruptFrameEndsTheFileAndKeepsThePointsBeforeIt) {
     ByteVector damaged = geodetic(atSecond(3));
     damaged[30] ^= 0x01;  // a latitude byte; the stored checksum no longer fits
     const std::uint16_t stored = static_cast<std::uint16_t>(damaged[101] << 8 | damaged[102]);
-    const auto loaded =
-        loadFiles({write(dir, concat({geodetic(atSecond(1)), geodetic(atSecond(2)), damaged, geodetic(atSecond(4))}))});
+    const LoadedSession loaded(
+        {write(dir, concat({geodetic(atSecond(1)), geodetic(atSecond(2)), damaged, geodetic(atSecond(4))}))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.session.pointCount(), 2u);
     const int computed = stored + ((damaged[30] & 1) ? 1 : -1);
@@ -242,7 +242,7 @@ TEST(SirfBinaryReader, DamagedFramingMessages) {
     };
     TempDir dir;
     for (const auto& c : cases) {
-        const auto loaded = loadFiles({write(dir, c.bytes)});
+        const LoadedSession loaded({write(dir, c.bytes)});
         EXPECT_EQ(loaded.session.pointCount(), c.points) << c.name;
         std::vector<std::string> expected;
         if (!c.message.empty()) expected.push_back(c.message);

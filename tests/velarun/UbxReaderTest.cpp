@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "tests/support/TempDir.h"
-#include "tests/velarun/BinaryLogBuilder.h"
-#include "tests/velarun/ReaderTestSupport.h"
+#include "support/LoadHelpers.h"
+#include "velarun/BinaryLogBuilder.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
@@ -13,7 +12,8 @@ namespace {
 using namespace bytes;
 using testing::ByteVector;
 using testing::concat;
-using testing::loadFiles;
+using testing::LoadedSession;
+using testing::satellitesOf;
 using testing::PvtFields;
 using testing::pvtFrame;
 using testing::TempDir;
@@ -69,7 +69,7 @@ TEST(UbxReader, NavPvtGivesOnePointPerEpochAndTheLastTwoEpochsAreDropped) {
     TempDir dir;
     PvtFields second = pvtAt(2000, 30);
     second.nanoseconds = 999600000;  // rounds up to the next second
-    const auto loaded = loadFiles(
+    const LoadedSession loaded(
         {write(dir, concat({pvtFrame(pvtAt(1000, 30)), pvtFrame(second), pvtFrame(pvtAt(3000, 32)),
                             pvtFrame(pvtAt(4000, 33))}))});
     ASSERT_TRUE(loaded.ok);
@@ -114,7 +114,7 @@ TEST(UbxReader, MessagesOfOneEpochMergeIntoOnePoint) {
     putU32le(velEcef, 16, 50);
     ByteVector epochs;
     for (std::uint32_t tow : {2000u, 3000u, 4000u}) epochs = concat({epochs, posLlh(tow, 1, 2), velNed(tow, 100)});
-    const auto loaded = loadFiles({write(dir, concat({posLlh(1000, -1234567890, 512345678), velNed(1000, 1500),
+    const LoadedSession loaded({write(dir, concat({posLlh(1000, -1234567890, 512345678), velNed(1000, 1500),
                                                      ubxFrame(0x01, 0x04, dop), ubxFrame(0x01, 0x11, velEcef),
                                                      epochs}))});
     ASSERT_TRUE(loaded.ok);
@@ -140,7 +140,7 @@ TEST(UbxReader, MessagesOfOneEpochMergeIntoOnePoint) {
 
 TEST(UbxReader, ValidUtcTimeDatesTheEpochAndAnInvalidOneIsIgnored) {
     TempDir dir;
-    const auto loaded = loadFiles(
+    const LoadedSession loaded(
         {write(dir, concat({timeUtc(1000, true, 2020, 5), posLlh(1000, 1, 1), timeUtc(2000, false, 2021, 9),
                             posLlh(2000, 2, 2), posLlh(3000, 3, 3), posLlh(4000, 4, 4)}))});
     ASSERT_TRUE(loaded.ok);
@@ -154,8 +154,8 @@ TEST(UbxReader, FrameWithAWrongChecksumIsReportedAndStillUsed) {
     TempDir dir;
     ByteVector damaged = pvtFrame(pvtAt(1000, 30));
     damaged.back() ^= 0xFF;
-    const auto loaded =
-        loadFiles({write(dir, concat({damaged, pvtFrame(pvtAt(2000, 31)), pvtFrame(pvtAt(3000, 32))}))});
+    const LoadedSession loaded(
+        {write(dir, concat({damaged, pvtFrame(pvtAt(2000, 31)), pvtFrame(pvtAt(3000, 32))}))});
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 1u);
     EXPECT_NEAR(loaded.point(0).latitude, 47.0, 1e-12);
@@ -165,7 +165,7 @@ TEST(UbxReader, FrameWithAWrongChecksumIsReportedAndStillUsed) {
 TEST(UbxReader, MessageOfTheWrongLengthClosesThePendingEpochAndIsReportedTwice) {
     TempDir dir;
     const ByteVector shortVelNed = ubxFrame(0x01, 0x12, ubxPayload(30, 1000));
-    const auto loaded = loadFiles({write(
+    const LoadedSession loaded({write(
         dir, concat({pvtFrame(pvtAt(1000, 30)), shortVelNed, pvtFrame(pvtAt(2000, 31)), pvtFrame(pvtAt(3000, 32))}))});
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 1u);
@@ -203,14 +203,14 @@ ByteVector satelliteMessage(bool navSat, std::uint32_t tow) {
 TEST(UbxReader, SatelliteMessagesFillInViewAndUsedLists) {
     for (const bool navSat : {false, true}) {
         TempDir dir;
-        const auto loaded = loadFiles({write(dir, concat({satelliteMessage(navSat, 1000), pvtFrame(pvtAt(1000, 30)),
+        const LoadedSession loaded({write(dir, concat({satelliteMessage(navSat, 1000), pvtFrame(pvtAt(1000, 30)),
                                                          pvtFrame(pvtAt(2000, 31)), pvtFrame(pvtAt(3000, 32))}))});
         ASSERT_TRUE(loaded.ok) << navSat;
         ASSERT_EQ(loaded.session.pointCount(), 1u);
         const TrackPoint& p = loaded.point(0);
         EXPECT_EQ(p.satsInView, 13) << navSat;
         EXPECT_EQ(p.satsUsed, 5) << navSat;
-        const SatelliteSlots& s = loaded.satellites(0);
+        const SatelliteSlots& s = satellitesOf(loaded, 0);
         EXPECT_EQ(s.viewPrn[0], 1);
         EXPECT_EQ(s.viewElevation[0], -5);
         EXPECT_EQ(s.viewPrn[5], 7);  // channel 5 had no signal
@@ -229,7 +229,7 @@ TEST(UbxReader, ResynchronisesOnTheNextSyncPair) {
     const std::string nmea = "$GPGGA,102030.00,4700.000,N,00830.000,E,1,09,1.0,450.5,M,47.0,M,,*5C\r\n";
     // A lone 0xB5 just before a frame hides that frame: the byte after 0xB5 is not looked at again.
     const ByteVector hidden = concat({ByteVector{0xB5}, pvtFrame(pvtAt(1500, 40))});
-    const auto loaded = loadFiles({write(
+    const LoadedSession loaded({write(
         dir, concat({ByteVector(nmea.begin(), nmea.end()), pvtFrame(pvtAt(1000, 30)), ByteVector{'x', 0xB5, 'y'},
                      hidden, ByteVector{'\r', '\n'}, pvtFrame(pvtAt(2000, 31)), ByteVector(nmea.begin(), nmea.end()),
                      pvtFrame(pvtAt(3000, 32)), pvtFrame(pvtAt(4000, 33))}))});
@@ -247,7 +247,7 @@ TEST(UbxReader, OverlongFrameIsSkippedWholeAndNoted) {
     const ByteVector inside = pvtFrame(pvtAt(1500, 40));
     std::copy(inside.begin(), inside.end(), big.begin() + 100);
     const ByteVector frame = ubxFrame(0x02, 0x15, big);
-    const auto loaded = loadFiles(
+    const LoadedSession loaded(
         {write(dir, concat({pvtFrame(pvtAt(1000, 30)), frame, pvtFrame(pvtAt(2000, 31)), pvtFrame(pvtAt(3000, 32))}))});
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 1u);
@@ -268,7 +268,7 @@ TEST(UbxReader, LogsThatGiveNoPoint) {
         {"text only", ByteVector(50, 'A')},
     };
     for (const auto& c : cases) {
-        const auto loaded = loadFiles({write(dir, c.bytes)});
+        const LoadedSession loaded({write(dir, c.bytes)});
         EXPECT_FALSE(loaded.ok) << c.name;
         EXPECT_EQ(loaded.ui.messages, (std::vector<std::string>{kCannotRead, "no trackpoints found !"})) << c.name;
     }
@@ -308,7 +308,7 @@ TEST(UbxReader, NavSolPositionIsConvertedFromEarthCentredCoordinates) {
             return ubxFrame(0x01, 0x06, p);
         };
         TempDir dir;
-        const auto loaded = loadFiles({write(dir, concat({solution(1000), solution(2000), solution(3000)}))});
+        const LoadedSession loaded({write(dir, concat({solution(1000), solution(2000), solution(3000)}))});
         ASSERT_TRUE(loaded.ok);
         const TrackPoint& p = loaded.point(0);
         EXPECT_NEAR(p.latitude, place.lat, 1e-7);
@@ -331,7 +331,7 @@ TEST(UbxReader, LogBatchCarriesTheSolutionFourBytesFurtherOn) {
         f.length = 100;
         return ubxFrame(0x21, 0x11, testing::pvtPayload(f, 4));
     };
-    const auto loaded = loadFiles({write(dir, concat({batch(1000, 30), batch(2000, 31), batch(3000, 32)}))});
+    const LoadedSession loaded({write(dir, concat({batch(1000, 30), batch(2000, 31), batch(3000, 32)}))});
     ASSERT_TRUE(loaded.ok);
     ASSERT_EQ(loaded.session.pointCount(), 1u);
     EXPECT_EQ(loaded.point(0).timeMs, utcSeconds(2023, 7, 14, 10, 20, 30) * 1000 + 250);
@@ -354,7 +354,7 @@ TEST(UbxReader, LargeLogSizesThePointArrayFromItsSolutionCount) {
         const ByteVector frame = pvtFrame(f);
         log.insert(log.end(), frame.begin(), frame.end());
     }
-    const auto loaded = loadFiles({write(dir, log)});
+    const LoadedSession loaded({write(dir, log)});
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.session.pointCount(), epochs - 2);
     EXPECT_EQ(loaded.session.points.capacity(), epochs + 1);

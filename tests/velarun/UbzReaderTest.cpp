@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/TempDir.h"
-#include "tests/velarun/BinaryLogBuilder.h"
-#include "tests/velarun/ReaderTestSupport.h"
+#include "support/LoadHelpers.h"
+#include "velarun/BinaryLogBuilder.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
@@ -10,7 +9,7 @@ namespace {
 
 using namespace bytes;
 using testing::ByteVector;
-using testing::loadFiles;
+using testing::LoadedSession;
 using testing::TempDir;
 
 ByteVector ubzRecord(int second, std::uint8_t satellites = 8) {
@@ -36,8 +35,8 @@ ByteVector ubzRecord(int second, std::uint8_t satellites = 8) {
 
 TEST(UbzReader, EachRecordIsAFix) {
     TempDir dir;
-    const auto loaded =
-        loadFiles({dir.write("log.ubz", testing::asText(testing::concat({ubzRecord(7), ubzRecord(8, 3)})))});
+    const LoadedSession loaded(
+        {dir.write("log.ubz", testing::asText(testing::concat({ubzRecord(7), ubzRecord(8, 3)})))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_TRUE(loaded.ui.messages.empty());
     ASSERT_EQ(loaded.session.pointCount(), 2u);
@@ -65,7 +64,7 @@ TEST(UbzReader, FileSizeSetsThePointCapacityAndATruncatedRecordIsIgnored) {
     ByteVector log;
     for (int k = 0; k < 100; ++k) log = testing::concat({log, ubzRecord(k % 60)});
     log.resize(log.size() + 39, 0x11);
-    const auto loaded = loadFiles({dir.write("log.ubz", testing::asText(log))});
+    const LoadedSession loaded({dir.write("log.ubz", testing::asText(log))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.session.pointCount(), 100u);
     // 4039 bytes: room for 100 points, grown by the usual step once the hundredth arrived.
