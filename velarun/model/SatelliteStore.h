@@ -32,7 +32,7 @@ public:
     std::size_t size() const { return count_; }
 
 private:
-    static constexpr std::size_t kBlockEntries = 16384;
+    static constexpr std::size_t kBlockEntries = 2048;
     std::vector<std::unique_ptr<SatelliteSlots[]>> blocks_;
     std::size_t count_ = 0;
 };

@@ -1,0 +1,42 @@
+#include "velarun/readers/fit/FitFileHeader.h"
+
+#include "velarun/readers/fit/FitCrc.h"
+
+namespace velarun {
+
+namespace {
+
+constexpr std::size_t kMinimumHeaderSize = 12;
+constexpr std::size_t kHeaderWithChecksumSize = 14;
+
+std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size) {
+    std::uint32_t value = 0;
+    for (std::size_t i = size; i-- > 0;) value = (value << 8) | bytes[offset + i];
+    return value;
+}
+
+bool hasSignature(std::span<const std::uint8_t> bytes) {
+    return bytes[8] == '.' && bytes[9] == 'F' && bytes[10] == 'I' && bytes[11] == 'T';
+}
+
+}  // namespace
+
+FitHeaderResult readFitFileHeader(std::span<const std::uint8_t> bytes) {
+    FitHeaderResult result;
+    if (bytes.size() < kMinimumHeaderSize) return result;
+    const std::size_t headerSize = bytes[0];
+    if (headerSize < kMinimumHeaderSize || headerSize > bytes.size() || !hasSignature(bytes)) return result;
+    if (headerSize >= kHeaderWithChecksumSize) {
+        const auto stored = static_cast<std::uint16_t>(littleEndian(bytes, 12, 2));
+        if (stored != 0 && stored != fitCrc16(bytes.first(12))) {
+            result.check = FitHeaderCheck::badChecksum;
+            return result;
+        }
+    }
+    result.check = FitHeaderCheck::ok;
+    result.header.headerSize = headerSize;
+    result.header.dataSize = littleEndian(bytes, 4, 4);
+    return result;
+}
+
+}  // namespace velarun
