@@ -2,7 +2,9 @@
 
 #include <random>
 
+#include "velarun/model/UtcTime.h"
 #include "velarun/readers/CompactRecord.h"
+#include "velarun/readers/CompactRecordWriting.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace velarun {
@@ -32,13 +34,7 @@ TEST(CompactRecord, DecodesEveryFieldAtItsOffset) {
     EXPECT_EQ(r.verticalSpeedErrorCmPerS, 40);
     EXPECT_EQ(encodeCompactRecord(r), kLayoutSample);
 
-    const CompactDateTime t = unpackCompactDateTime(r.packedDateTime);
-    EXPECT_EQ(t.year, 2024);
-    EXPECT_EQ(t.month, 6);
-    EXPECT_EQ(t.day, 1);
-    EXPECT_EQ(t.hour, 12);
-    EXPECT_EQ(t.minute, 34);
-    EXPECT_EQ(t.second, 5);
+    EXPECT_EQ(unpackCompactDateTime(r.packedDateTime), (CompactDateTime{2024, 6, 1, 12, 34, 5}));
 }
 
 TEST(CompactRecord, EncodeAndDecodeAreExactInverses) {
@@ -55,18 +51,40 @@ TEST(CompactRecord, EncodeAndDecodeAreExactInverses) {
 TEST(CompactRecord, PackedDateTimeRoundTripsAndMonthZeroIsDecemberBefore) {
     const CompactDateTime cases[] = {
         {2000, 1, 1, 0, 0, 0}, {2007, 12, 31, 23, 59, 59}, {2022, 3, 14, 7, 38, 49}, {2085, 3, 31, 31, 63, 63}};
-    for (const CompactDateTime& c : cases) {
-        const CompactDateTime back = unpackCompactDateTime(packCompactDateTime(c));
-        EXPECT_EQ(back.year, c.year);
-        EXPECT_EQ(back.month, c.month);
-        EXPECT_EQ(back.day, c.day);
-        EXPECT_EQ(back.hour, c.hour);
-        EXPECT_EQ(back.minute, c.minute);
-        EXPECT_EQ(back.second, c.second);
-    }
+    for (const CompactDateTime& c : cases) EXPECT_EQ(unpackCompactDateTime(packCompactDateTime(c)), c) << c.year;
     const CompactDateTime zero = unpackCompactDateTime(0);
     EXPECT_EQ(zero.year, 2000);
     EXPECT_EQ(zero.month, 0);
+}
+
+TEST(CompactRecordWriting, StoresValuesWithTheWritersRounding) {
+    CompactFixValues fix;
+    fix.timeMs = utcSeconds(2024, 6, 1, 12, 34, 56) * 1000 + 789;
+    fix.latitude = -33.5;
+    fix.longitude = 151.2345678;
+    fix.altitude = -4.204;
+    fix.groundSpeed = 72.0;
+    fix.course = 359.996;
+    fix.verticalSpeed = -3.6;
+    fix.hdop = 1.1;
+    fix.satsUsed = 4;
+    fix.usedPrn = {3, 0, 40, 17, 5};  // the fifth is past satsUsed
+    fix.speedAccuracy = 0.9;
+    fix.verticalSpeedAccuracy = 100.0;  // beyond the byte
+    const CompactRecord r = compactRecordFromValues(fix);
+    EXPECT_EQ(r.latitudeE7, -334999999);  // plus 0.5, truncated toward zero
+    EXPECT_EQ(r.longitudeE7, 1512345678);
+    EXPECT_EQ(r.altitudeCm, -419);
+    EXPECT_EQ(r.speedCmPerS, 2000);
+    EXPECT_EQ(r.courseTimes100, 36000);
+    EXPECT_EQ(r.climbCmPerS, -99);
+    EXPECT_EQ(r.hdopTimes5, 6);
+    EXPECT_EQ(r.satellites, 4);
+    EXPECT_EQ(r.usedSatelliteMask, (1u << 2) | (1u << 16) | 0x80000000u);
+    EXPECT_EQ(r.speedErrorCmPerS, 25);
+    EXPECT_EQ(r.verticalSpeedErrorCmPerS, 255);
+    EXPECT_EQ(r.millisecondOfMinute, 56789);
+    EXPECT_EQ(unpackCompactDateTime(r.packedDateTime), (CompactDateTime{2024, 6, 1, 12, 34, 56}));
 }
 
 TEST(SbpHeader, EncodesTheFramedDeviceText) {

@@ -2,25 +2,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "sessiongen/GenMessages.h"
 #include "sessiongen/NmeaWriter.h"
+#include "sessiongen/SbpWriter.h"
 #include "sessiongen/ScenarioParser.h"
 #include "sessiongen/SessionGenerator.h"
 #include "sessiongen/Sky.h"
 #include "sessiongen/TextFormat.h"
 #include "sessiongen/TextSink.h"
 #include "sessiongen/Truth.h"
+#include "sessiongen/UbxWriter.h"
 
 namespace sg = velarun::sessiongen;
 
 namespace {
 
 enum ExitCode { kOk = 0, kBadScenario = 1, kCannotWrite = 2 };
+
+constexpr const char* kFormats[] = {"nmea", "sbp", "ubx"};
+
+bool isKnownFormat(const std::string& format) {
+    return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats);
+}
+
+std::unique_ptr<sg::FixWriter> makeWriter(const std::string& format, const sg::Scenario& scenario,
+                                          sg::TextSink& sink) {
+    if (format == "sbp") return std::make_unique<sg::SbpWriter>(sink, sg::Sky::fromSeed(scenario.seed), scenario.periodMs);
+    if (format == "ubx") return std::make_unique<sg::UbxWriter>(sink);
+    return std::make_unique<sg::NmeaWriter>(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
+}
 
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
@@ -33,7 +50,7 @@ bool readFile(const std::string& path, std::string& text) {
 
 void report(const std::string& message) { std::fprintf(stderr, sg::messages::kReport, message.c_str()); }
 
-int writeSession(const sg::Scenario& scenario, const std::string& path) {
+int writeSession(const sg::Scenario& scenario, const std::string& format, const std::string& path) {
     const bool toStdout = path == "-";
     std::FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -41,10 +58,10 @@ int writeSession(const sg::Scenario& scenario, const std::string& path) {
         return kCannotWrite;
     }
     sg::FileSink sink(file);
-    sg::NmeaWriter writer(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
+    const std::unique_ptr<sg::FixWriter> writer = makeWriter(format, scenario, sink);
     std::int64_t fixes = 0;
     std::string error;
-    const bool generated = sg::generateSession(scenario, writer, fixes, error);
+    const bool generated = sg::generateSession(scenario, *writer, fixes, error);
     const bool written = sink.finish() && (toStdout || std::fclose(file) == 0);
     if (!toStdout && !(generated && written)) std::remove(path.c_str());
     if (!generated) {
@@ -73,7 +90,7 @@ int main(int argc, char** argv) {
     sg::TruthSettings truthSettings;
     app.add_option("scenario", scenarioPath, "scenario file (grammar in tools/README.md)")->required();
     app.add_option("-o,--output", outputPath, "session file to write (\"-\" for standard output)");
-    app.add_option("--format", format, "output format: nmea");
+    app.add_option("--format", format, "output format: nmea, sbp or ubx (NAV-PVT)");
     app.add_option("--sentences", sentences, "NMEA sentences, e.g. rmc,gga,gsa,gsv (overrides the scenario)");
     app.add_option("--seed", seed, "random seed (overrides the scenario)");
     app.add_option("--duration", durationS, "cut the session after this many seconds (overrides the scenario)");
@@ -103,13 +120,13 @@ int main(int argc, char** argv) {
         report(sg::messages::kBadSentences);
         return kBadScenario;
     }
-    if (format != "nmea") {
+    if (!isKnownFormat(format)) {
         report(sg::textf(sg::messages::kUnknownFormat, format.c_str()));
         return kBadScenario;
     }
 
     if (!outputPath.empty() || !printTruth) {
-        const int result = writeSession(scenario, outputPath.empty() ? "-" : outputPath);
+        const int result = writeSession(scenario, format, outputPath.empty() ? "-" : outputPath);
         if (result != kOk) return result;
     }
     if (printTruth) {

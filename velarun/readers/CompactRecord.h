@@ -44,6 +44,8 @@ struct CompactDateTime {
     int hour = 0;
     int minute = 0;
     int second = 0;
+
+    bool operator==(const CompactDateTime&) const = default;
 };
 
 std::uint32_t packCompactDateTime(const CompactDateTime& time);
