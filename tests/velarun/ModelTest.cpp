@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "velarun/model/PointArray.h"
+#include "velarun/model/SatelliteStore.h"
 #include "velarun/model/SegmentName.h"
 #include "velarun/model/SourceFormat.h"
 #include "velarun/model/UtcTime.h"
@@ -84,4 +85,18 @@ TEST(SourceFormat, ExtensionsWholeAndByPrefix) {
     EXPECT_FALSE(formatForExtensionPrefix("nm").has_value());
     EXPECT_EQ(extensionOf("/a.b/c.d.txt"), "txt");
     EXPECT_EQ(extensionOf("noext"), "");
+}
+
+TEST(SatelliteStore, MovingHandsTheSlotsOver) {
+    velarun::SatelliteStore store;
+    const std::uint32_t ref = store.allocate();
+    store.at(ref).usedPrn[0] = 17;
+    velarun::SatelliteStore moved(std::move(store));
+    EXPECT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved.at(ref).usedPrn[0], 17);
+    EXPECT_EQ(store.size(), 0u);  // NOLINT(bugprone-use-after-move): a moved-from store is empty
+    velarun::SatelliteStore assigned;
+    assigned.allocate();
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.at(ref).usedPrn[0], 17);
 }

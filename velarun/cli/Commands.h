@@ -7,5 +7,6 @@ namespace velarun::cli {
 // Each command registers itself as a subcommand and runs when chosen.
 void addInfoCommand(CLI::App& app, int& exitCode);
 void addPointsCommand(CLI::App& app, int& exitCode);
+void addReportCommand(CLI::App& app, int& exitCode);
 
 }  // namespace velarun::cli

@@ -1,5 +1,7 @@
 #include "velarun/cli/Loading.h"
 
+#include "velarun/analysis/DetermineMaxSpeed.h"
+#include "velarun/cli/SystemClock.h"
 #include "velarun/load/LoadFiles.h"
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
@@ -18,6 +20,29 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
     options.apply(session, app, ui);
     LoadServices services{ui, app, {}, {}};
     return LoadFiles(session, options.files, services);
+}
+
+bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
+    const LoadOptions& load = options.load;
+    const AnalysisOptions& analysis = options.analysis;
+    AppSettings app = loadProgramSettings();
+    analysis.applyToProgram(app);
+    load.apply(session, app, ui);
+    SystemClock clock;
+    AnalysisServices analysisServices{ui, clock, nullptr};
+    LoadServices services{ui,
+                          app,
+                          [&](Session& loaded) {
+                              analysis.applyToDocument(loaded);
+                              DetermineMaxSpeed(loaded, app, app.maxRows, analysisServices);
+                          },
+                          {}};
+    return LoadFiles(session, load.files, services);
+}
+
+void AnalysedLoadOptions::addTo(CLI::App& command) {
+    load.addTo(command);
+    analysis.addTo(command);
 }
 
 }  // namespace velarun::cli

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "velarun/cli/AnalysisOptions.h"
 #include "velarun/cli/LoadOptions.h"
 #include "velarun/cli/TerminalUserInterface.h"
 #include "velarun/model/Session.h"
@@ -11,5 +12,17 @@ AppSettings loadProgramSettings();
 
 // Loads the command's files into the session the way the program's open command does.
 bool loadSession(const LoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// Options of a command that loads and analyses files.
+struct AnalysedLoadOptions {
+    LoadOptions load;
+    AnalysisOptions analysis;
+
+    void addTo(CLI::App& command);
+};
+
+// Loads the files and runs the analysis with the command's settings, as opening the files in
+// the program and setting the options there would.
+bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
 
 }  // namespace velarun::cli

@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     velarun::cli::addInfoCommand(app, exitCode);
     velarun::cli::addPointsCommand(app, exitCode);
+    velarun::cli::addReportCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

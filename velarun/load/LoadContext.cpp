@@ -5,6 +5,7 @@
 
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/SegmentName.h"
 #include "velarun/model/UtcTime.h"
@@ -31,7 +32,7 @@ int LoadContext::identityUnit() const { return session_.fileCount == 2 && fileIn
 std::int64_t LoadContext::fixTimeMs() const {
     if (!fix.timeIsDateAndClock) return fix.timeMs;
     const std::int64_t minuteStart = utcSeconds(2000 + fix.year2, fix.month, fix.day, fix.hours, fix.minutes, 0);
-    return minuteStart * 1000 + std::llround(fix.seconds * 1000.0);
+    return minuteStart * 1000 + roundToInt64(fix.seconds * 1000.0);
 }
 
 void LoadContext::copyFixInto(TrackPoint& point) {
@@ -69,8 +70,9 @@ void LoadContext::copySatellites(TrackPoint& point) {
     const bool usedList = (fix.gsaMask & gsa::usedList) != 0;
     const bool inView = fileFlags().gsvMask != 0;
     if (!usedList && !inView) return;
-    if (point.satelliteRef == 0) point.satelliteRef = session_.satellites.allocate();
-    SatelliteSlots& slots = session_.satellites.at(point.satelliteRef);
+    SatelliteStore& store = session_.satellites;
+    // Slots the fix does not deliver keep what the record held, as for every other field.
+    SatelliteSlots slots = point.satelliteRef != 0 ? store.at(point.satelliteRef) : SatelliteSlots{};
     if (usedList) {
         int leading = 0;
         bool counting = true;
@@ -93,6 +95,21 @@ void LoadContext::copySatellites(TrackPoint& point) {
             slots.viewAzimuth[k] = static_cast<std::int16_t>(fix.viewAzimuth[k]);
         }
     }
+    storeSatellites(point, slots);
+}
+
+// The sky changes slowly: a point whose slots equal its predecessor's shares that entry. An
+// entry is written in place only when no other point refers to it.
+void LoadContext::storeSatellites(TrackPoint& point, const SatelliteSlots& slots) {
+    SatelliteStore& store = session_.satellites;
+    const std::size_t index = session_.points.size();
+    const std::uint32_t previous = index > 0 ? session_.points[index - 1].satelliteRef : 0;
+    if (previous != 0 && store.at(previous) == slots) {
+        point.satelliteRef = previous;
+        return;
+    }
+    if (point.satelliteRef == 0 || point.satelliteRef == previous) point.satelliteRef = store.allocate();
+    store.at(point.satelliteRef) = slots;
 }
 
 int LoadContext::fixScore(const TrackPoint& point) const {

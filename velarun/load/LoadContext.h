@@ -69,6 +69,7 @@ private:
     std::int64_t fixTimeMs() const;
     void copyFixInto(TrackPoint& point);
     void copySatellites(TrackPoint& point);
+    void storeSatellites(TrackPoint& point, const SatelliteSlots& slots);
     int fixScore(const TrackPoint& point) const;
     void splitAtLongGap(const TrackPoint& point);
 

@@ -1,10 +1,9 @@
 #include "velarun/load/LoadFiles.h"
 
-#include <algorithm>
-
 #include "velarun/load/LoadMessages.h"
 #include "velarun/load/ReadGPSFiles.h"
 #include "velarun/load/ReaderRegistry.h"
+#include "velarun/model/AutomaticLimits.h"
 #include "velarun/model/SourceFormat.h"
 
 namespace velarun {
@@ -27,11 +26,11 @@ void useFileProperties(Session& session) {
 // Filter limits that suit the sampling rate of the first file.
 void setAutomaticFilterLimits(Session& session) {
     std::int32_t& interval = session.sampleIntervalMs.front();
-    if (interval < 1) interval = 1000;
+    interval = usableInterval(interval);
     AnalysisSettings& analysis = session.analysis;
-    analysis.maxSpeedErrorTenths = interval < 201 ? 40 : 20;
-    analysis.maxAccelTenths = std::max(40, 15000 / interval);
-    analysis.gaussianErrors = session.uBloxSource || interval < 500;
+    analysis.maxSpeedErrorTenths = automaticSpeedErrorTenths(interval);
+    analysis.maxAccelTenths = automaticAccelTenths(interval);
+    analysis.gaussianErrors = session.uBloxSource || automaticGaussianErrors(interval);
 }
 
 bool readFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {

@@ -7,8 +7,7 @@ namespace velarun {
 namespace {
 
 int fileOfSegment(const Session& session, std::size_t segment) {
-    const auto info = static_cast<std::size_t>(session.segments[segment].trackInfo);
-    return info < session.trackInfos.size() ? session.trackInfos[info].fileIndex : 0;
+    return std::max(session.fileOfSegment(segment), 0);
 }
 
 void setAll(SegmentTreeChecks& checks, bool checked) {

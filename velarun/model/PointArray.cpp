@@ -51,6 +51,9 @@ bool PointArray::reserve(std::size_t records) {
         : mremap(data_, mappedBytes_, bytes, MREMAP_MAYMOVE);
     if (mapped == MAP_FAILED) return false;
     data_ = static_cast<TrackPoint*>(mapped);
+    // Large pages: a long session is written once from start to end, and faulting it in 4 KB
+    // pieces costs more than reading the file.
+    madvise(data_, bytes, MADV_HUGEPAGE);
     // Pages added by the mapping are zero already; only the part of the old mapping past the
     // old capacity may hold stale records (after a shrink), so only that part is cleared.
     if (records > capacity_) {

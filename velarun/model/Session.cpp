@@ -18,6 +18,12 @@ int Session::sourceFileOfPoint(std::size_t pointIndex) const {
     return -1;
 }
 
+int Session::fileOfSegment(std::size_t segment) const {
+    if (segment >= segments.size()) return -1;
+    const auto info = static_cast<std::size_t>(segments[segment].trackInfo);
+    return info < trackInfos.size() ? trackInfos[info].fileIndex : -1;
+}
+
 bool Session::insideTimeLimits(std::int64_t timeMs) const {
     if (startLimit == 0 || stopLimit == 0) return true;
     return startLimit * 1000 <= timeMs && timeMs <= stopLimit * 1000;

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "velarun/model/AnalysisResults.h"
 #include "velarun/model/AnalysisSettings.h"
 #include "velarun/model/FileDataFlags.h"
+#include "velarun/model/GateSetup.h"
 #include "velarun/model/PointArray.h"
 #include "velarun/model/SatelliteStore.h"
 #include "velarun/model/SourceFormat.h"
@@ -30,6 +32,12 @@ struct DeviceIdentity {
 struct ViewSwitches {
     bool tracks = true;
     bool sats = true;
+};
+
+// Grid of the track plot; the analysis picks the spacing from the extent while autoGrid is on.
+struct PlotGrid {
+    bool autoGrid = true;
+    double gridSpacing = 500.0;  // metres
 };
 
 // The contents of one document: loaded files, their tracks and segments and one flat point
@@ -66,13 +74,19 @@ struct Session {
     int minSpeedKnots = 3;
 
     AnalysisSettings analysis;
+    AnalysisResults results;
+    GateSetup gates;
     ViewSwitches view;
+    PlotGrid plotGrid;
 
     std::size_t pointCount() const { return points.size(); }
     // Index of the first point of segment `segment`.
     std::size_t segmentStart(std::size_t segment) const;
     // The file a point was read from (-1 when the index lies outside every segment).
     int sourceFileOfPoint(std::size_t pointIndex) const;
+    // The document's file of a segment: the file of its track info (file 0 for every segment
+    // once the files were concatenated); -1 when unknown.
+    int fileOfSegment(std::size_t segment) const;
     // Both limits set and the time (ms) inside them, or no limits set.
     bool insideTimeLimits(std::int64_t timeMs) const;
 };

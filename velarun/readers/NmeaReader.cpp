@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
-#include <strings.h>
 
 #include "velarun/load/TextLines.h"
+#include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/readers/NmeaChecksum.h"
 #include "velarun/readers/TextScan.h"
@@ -19,16 +20,16 @@ constexpr double kKnotsToKmh = 1.852;
 // Walks the comma-separated fields after the sentence name.
 class Fields {
 public:
-    explicit Fields(const char* line) : next_(std::strchr(line, ',')) {}
+    Fields(const char* line, const char* lineEnd) : lineEnd_(lineEnd), next_(find(line)) {}
 
-    // Advances to the next field; its text starts at current().
+    // Advances to the next field; its text starts at current_ and ends before next_.
     void advance() {
         if (next_ == nullptr) {
             current_ = nullptr;
             return;
         }
         current_ = next_ + 1;
-        next_ = std::strchr(current_, ',');
+        next_ = find(current_);
     }
     bool empty() const {
         return current_ == nullptr || *current_ == ',' || *current_ == '*' || *current_ == '\0' ||
@@ -37,12 +38,12 @@ public:
     bool readDouble(double& value) {
         advance();
         value = 0.0;
-        return !empty() && scanDouble(current_, value) != nullptr;
+        return !empty() && scanDouble(current_, fieldEnd(), value) != nullptr;
     }
     bool readInt(int& value) {
         advance();
         value = 0;
-        return !empty() && scanInt(current_, value) != nullptr;
+        return !empty() && scanInt(current_, fieldEnd(), value) != nullptr;
     }
     char readChar() {
         advance();
@@ -50,6 +51,15 @@ public:
     }
 
 private:
+    // Fields are short: a plain loop beats a library call per field.
+    const char* find(const char* from) const {
+        for (const char* p = from; p < lineEnd_; ++p)
+            if (*p == ',') return p;
+        return nullptr;
+    }
+    const char* fieldEnd() const { return next_ != nullptr ? next_ : lineEnd_; }
+
+    const char* lineEnd_;
     const char* current_ = nullptr;
     const char* next_;
 };
@@ -57,7 +67,7 @@ private:
 // ddmm.mmmm to degrees.
 double degreesFromNmea(double value) {
     const double scaled = value * 0.01;
-    const int degrees = static_cast<int>(scaled);
+    const int degrees = truncateToInt(scaled);
     return degrees + (scaled - degrees) / 0.6;
 }
 
@@ -164,12 +174,14 @@ void readRmc(Fields& fields, FixWorkspace& fix) {
     int date = 0;
     if (fields.readInt(date)) fix.rmcMask |= rmc::date;
 
-    const int whole = static_cast<int>(clock);
+    const int whole = truncateToInt(clock);
     const int hours = whole / 10000;
     const int minutes = whole / 100 % 100;
     fix.setDateAndClock(date / 10000, date / 100 % 100, date % 100, hours, minutes,
                         clock - (hours * 10000 + minutes * 100));
 }
+
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 int hexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -180,30 +192,49 @@ int hexDigit(char c) {
 
 }  // namespace
 
-bool hasValidNmeaChecksum(const char* line) {
-    if (std::strlen(line) < 8) return false;
-    const char* star = std::strchr(line, '*');
-    if (star == nullptr) return false;
-    const int high = hexDigit(star[1]);
-    const int low = high < 0 ? -1 : hexDigit(star[2]);
-    if (high < 0 || low < 0) return false;
-    return nmeaChecksum(std::string_view(line + 1, static_cast<std::size_t>(star - line - 1))) == high * 16 + low;
+bool hasValidNmeaChecksum(const char* line) { return hasValidNmeaChecksum(line, line + std::strlen(line)); }
+
+bool hasValidNmeaChecksum(const char* line, const char* lineEnd) {
+    if (lineEnd - line < 8) return false;
+    // XOR eight characters at a time until the word that holds the "*".
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    constexpr std::uint64_t kStars = 0x2a2a2a2a2a2a2a2aULL;
+    const char* p = line + 1;
+    std::uint64_t words = 0;
+    while (lineEnd - p >= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t stars = word ^ kStars;
+        if (((stars - kOnes) & ~stars & kHighs) != 0) break;
+        words ^= word;
+        p += 8;
+    }
+    std::uint8_t sum = 0;
+    for (int shift = 0; shift < 64; shift += 8) sum = static_cast<std::uint8_t>(sum ^ (words >> shift));
+    while (p < lineEnd && *p != '*') sum = static_cast<std::uint8_t>(sum ^ static_cast<std::uint8_t>(*p++));
+    if (p == lineEnd) return false;
+    const int high = hexDigit(p[1]);
+    const int low = high < 0 ? -1 : hexDigit(p[2]);
+    return high >= 0 && low >= 0 && sum == high * 16 + low;
 }
 
 void NmeaReader::readLine(const char* line, LoadContext& ctx) {
-    if (strncasecmp(line, "$GP", 3) != 0 || !hasValidNmeaChecksum(line)) return;
-    Fields fields(line);
-    FixWorkspace& fix = ctx.fix;
-    if (strncasecmp(line, "$GPGGA", 6) == 0)
-        readGga(fields, fix);
-    else if (strncasecmp(line, "$GPGSA", 6) == 0)
-        readGsa(fields, fix);
-    else if (strncasecmp(line, "$GPGSV", 6) == 0)
-        readGsv(fields, fix);
-    else if (strncasecmp(line, "$GPRMC", 6) == 0)
-        readRmc(fields, fix);
-    else
-        return;
+    const char* lineEnd = line + std::strlen(line);
+    if (lineEnd - line < 6 || line[0] != '$' || upper(line[1]) != 'G' || upper(line[2]) != 'P') return;
+    const char name[3] = {upper(line[3]), upper(line[4]), upper(line[5])};
+    void (*readSentence)(Fields&, FixWorkspace&) = nullptr;
+    if (name[0] == 'G' && name[1] == 'G' && name[2] == 'A')
+        readSentence = readGga;
+    else if (name[0] == 'G' && name[1] == 'S' && name[2] == 'A')
+        readSentence = readGsa;
+    else if (name[0] == 'G' && name[1] == 'S' && name[2] == 'V')
+        readSentence = readGsv;
+    else if (name[0] == 'R' && name[1] == 'M' && name[2] == 'C')
+        readSentence = readRmc;
+    if (readSentence == nullptr || !hasValidNmeaChecksum(line, lineEnd)) return;
+    Fields fields(line, lineEnd);
+    readSentence(fields, ctx.fix);
     ctx.commitFix();
 }
 

@@ -17,5 +17,6 @@ public:
 // Whether a line carries a valid checksum: "*" followed by the XOR of the characters between
 // "$" and "*" in hexadecimal, either case.
 bool hasValidNmeaChecksum(const char* line);
+bool hasValidNmeaChecksum(const char* line, const char* lineEnd);
 
 }  // namespace velarun

@@ -7,13 +7,14 @@
 #include <charconv>
 #include <climits>
 #include <cstring>
+#include <string>
 
 namespace velarun {
 
 namespace {
 
-const char* skipBlanks(const char* text) {
-    while (*text != '\0' && std::isspace(static_cast<unsigned char>(*text))) ++text;
+const char* skipBlanks(const char* text, const char* end) {
+    while (text < end && std::isspace(static_cast<unsigned char>(*text))) ++text;
     return text;
 }
 
@@ -24,36 +25,52 @@ locale_t cLocale() {
 
 }  // namespace
 
-const char* scanDouble(const char* text, double& value) {
-    const char* p = skipBlanks(text);
+const char* scanDouble(const char* text, double& value) { return scanDouble(text, text + std::strlen(text), value); }
+
+const char* scanInt(const char* text, int& value) { return scanInt(text, text + std::strlen(text), value); }
+
+const char* scanDouble(const char* text, const char* end, double& value) {
+    const char* p = skipBlanks(text, end);
     const char* digits = *p == '+' ? p + 1 : p;
     if (digits != p && (*digits == '+' || *digits == '-')) return nullptr;
     double parsed = 0.0;
-    const auto [end, error] = std::from_chars(digits, digits + std::strlen(digits), parsed);
-    if (end != digits && error == std::errc{}) {
+    const auto [stop, error] = std::from_chars(digits, end, parsed);
+    if (stop != digits && error == std::errc{}) {
         value = parsed;
-        return end;
+        return stop;
     }
-    // Rare forms (hexadecimal, out of range): the C conversion itself, in the C locale.
+    // Rare forms (hexadecimal, out of range): the C conversion itself, in the C locale, on a
+    // copy bounded by `end`.
+    const std::string bounded(p, static_cast<std::size_t>(end - p));
     char* cEnd = nullptr;
-    parsed = strtod_l(p, &cEnd, cLocale());
-    if (cEnd == p) return nullptr;
+    parsed = strtod_l(bounded.c_str(), &cEnd, cLocale());
+    if (cEnd == bounded.c_str()) return nullptr;
     value = parsed;
-    return cEnd;
+    return p + (cEnd - bounded.c_str());
 }
 
-const char* scanInt(const char* text, int& value) {
-    const char* p = skipBlanks(text);
+const char* scanInt(const char* text, const char* end, int& value) {
+    // Fast path for the usual short unsigned number followed by a separator.
+    if (text < end && *text >= '0' && *text <= '9') {
+        const char* p = text;
+        int parsed = 0;
+        while (p < end && *p >= '0' && *p <= '9' && p - text < 9) parsed = parsed * 10 + (*p++ - '0');
+        if (p == end || *p < '0' || *p > '9') {
+            value = parsed;
+            return p;
+        }
+    }
+    const char* p = skipBlanks(text, end);
     const char* digits = *p == '+' ? p + 1 : p;
     if (digits != p && (*digits == '+' || *digits == '-')) return nullptr;
     long long parsed = 0;
-    const auto [end, error] = std::from_chars(digits, digits + std::strlen(digits), parsed);
-    if (end == digits) return nullptr;
+    const auto [stop, error] = std::from_chars(digits, end, parsed);
+    if (stop == digits) return nullptr;
     if (error == std::errc::result_out_of_range || parsed > INT_MAX || parsed < INT_MIN)
         value = *digits == '-' ? INT_MIN : INT_MAX;
     else
         value = static_cast<int>(parsed);
-    return end;
+    return stop;
 }
 
 }  // namespace velarun

@@ -9,4 +9,8 @@ namespace velarun {
 const char* scanDouble(const char* text, double& value);
 const char* scanInt(const char* text, int& value);
 
+// The same on the characters from `text` up to `end`, for callers that know where a field ends.
+const char* scanDouble(const char* text, const char* end, double& value);
+const char* scanInt(const char* text, const char* end, int& value);
+
 }  // namespace velarun

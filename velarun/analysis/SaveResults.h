@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "velarun/model/Session.h"
+
+namespace velarun {
+
+// The text "Save Results" writes: the results report for one file, one selected segment or
+// two averaged devices, otherwise the cross-file ranking.
+const std::string& textToSave(const Session& session);
+
+// Writes a text file with CR LF line ends. False when the file cannot be written.
+bool SaveResults(const std::string& text, const std::string& path);
+
+}  // namespace velarun

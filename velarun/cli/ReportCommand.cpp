@@ -1,0 +1,41 @@
+#include <cstdio>
+#include <memory>
+
+#include "velarun/analysis/SaveResults.h"
+#include "velarun/cli/Commands.h"
+#include "velarun/cli/Loading.h"
+
+namespace velarun::cli {
+
+namespace {
+
+struct ReportOptions {
+    AnalysedLoadOptions files;
+    std::string savePath;
+};
+
+}  // namespace
+
+void addReportCommand(CLI::App& app, int& exitCode) {
+    auto options = std::make_shared<ReportOptions>();
+    CLI::App* command = app.add_subcommand(
+        "report", "load files and print the results report (one data set) or the ranking (several files)");
+    options->files.addTo(*command);
+    command->add_option("--save", options->savePath, "also write the text to this file, with CR LF line ends");
+    command->callback([options, &exitCode] {
+        TerminalUserInterface ui;
+        Session session;
+        if (!loadAndAnalyse(options->files, session, ui)) {
+            exitCode = 1;
+            return;
+        }
+        const std::string& text = textToSave(session);
+        std::fputs(text.c_str(), stdout);
+        if (!options->savePath.empty() && !SaveResults(text, options->savePath)) {
+            std::fprintf(stderr, "cannot write '%s'\n", options->savePath.c_str());
+            exitCode = 1;
+        }
+    });
+}
+
+}  // namespace velarun::cli
