@@ -19,8 +19,8 @@ std::unique_ptr<RecordReader> make() {
 
 const FormatReader kNmea{&make<NmeaReader>, nullptr, nullptr, nullptr};
 const FormatReader kSbn{&make<SirfBinaryReader>, nullptr, nullptr, nullptr};
-const FormatReader kSbp{&makeSbpReader, nullptr, nullptr, nullptr};
-const FormatReader kBin{&makeBinReader, nullptr, nullptr, nullptr};
+const FormatReader kSbp{&makeSbpReader, nullptr, nullptr, &sbpInitialCapacity};
+const FormatReader kBin{&makeBinReader, nullptr, nullptr, &binInitialCapacity};
 const FormatReader kUbx{&make<UbxReader>, nullptr, nullptr, &ubxInitialCapacity};
 const FormatReader kUbz{&make<UbzReader>, nullptr, nullptr, &ubzInitialCapacity};
 
