@@ -1,32 +1,69 @@
-# Shared by the load benchmarks (sourced from the repository root, not run).
+# Shared by the load benchmarks (bench/nmea-load, bench/xml-load); sourced, not run. The
+# caller sets `name` (for messages) and works from the top of the repository.
 
-# build_release TARGET...: the release programs in build/; the first time through scripts/build,
-# later only the named targets, so that the measured programs are always up to date.
-build_release() {
-  local jobs program
+scenario=bench/day-10hz.scenario
+out=bench/out
+gen=build/bin/velarun-gen
+cli=build/bin/velarun-cli
+
+# [--runs N] [--generate-only] [--help]: sets `runs` and `generate_only`.
+read_arguments() {
+  runs=1
+  generate_only=0
+  while (($#)); do
+    case "$1" in
+      --runs) runs="${2:?--runs needs a number}"; shift 2 ;;
+      --generate-only) generate_only=1; shift ;;
+      -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
+      *) echo "$name: unknown argument $1" >&2; exit 2 ;;
+    esac
+  done
+  [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "$name: --runs needs a whole number above 0" >&2; exit 2; }
+}
+
+# Release programs: a first configure and build through scripts/build, later only the two
+# targets, so that the measured programs are always up to date.
+build_programs() {
+  local targets=(velarun-gen) jobs
+  ((generate_only)) || targets+=(velarun-cli)
   jobs=$(nproc 2>/dev/null || echo 2)
   if [[ ! -f build/CMakeCache.txt ]]; then
     scripts/build
   else
-    cmake --build build -j "$jobs" --target "$@" >/dev/null
+    cmake --build build -j "$jobs" --target "${targets[@]}" >/dev/null
   fi
-  for program in "$@"; do
-    [[ -x build/bin/$program ]] || { echo "build/bin/$program was not built" >&2; return 1; }
+  for program in "${targets[@]}"; do
+    [[ -x build/bin/$program ]] || { echo "$name: build/bin/$program was not built" >&2; exit 1; }
   done
+  mkdir -p "$out"
 }
 
-# measure RUNS COMMAND...: runs the command RUNS times under /usr/bin/time and prints
-# "wall_seconds cpu_seconds peak_rss_kb" of the fastest run (the peak RSS is the highest of all
-# runs). The measured programs are single threaded, so on a quiet machine wall and processor
-# time agree; on a busy one the processor time (user + system) is the figure to trust. Fails,
-# with the command's last lines of error output, when the command fails.
-measure() {
-  local runs="$1" record best_wall="" best_cpu="" max_rss=0 wall user sys rss cpu
+# file generator-arguments...: writes the session unless it is newer than the scenario and
+# the generator.
+generate() {
+  local file="$1"
   shift
+  if [[ -s "$file" && "$file" -nt "$scenario" && "$file" -nt "$gen" ]]; then
+    return
+  fi
+  local start end
+  start=$(date +%s.%N)
+  "$gen" "$scenario" "$@" -o "$file" 2>/dev/null
+  end=$(date +%s.%N)
+  awk -v n="$(basename "$file")" -v s="$start" -v e="$end" 'BEGIN { printf "generated %s in %.1f s\n", n, e - s }'
+}
+
+# Runs a command $runs times under /usr/bin/time; prints "wall_seconds cpu_seconds peak_rss_kb":
+# the shortest wall time, the shortest processor time (user + system) and the highest peak
+# RSS of all runs. Both programs are single threaded, so on a quiet machine wall and
+# processor time agree; on a busy one the processor time is the figure to trust. Fails when
+# the command fails.
+measure() {
+  local record best_wall="" best_cpu="" max_rss=0 wall user sys rss cpu
   record=$(mktemp)
   for ((i = 0; i < runs; i++)); do
     if ! /usr/bin/time -f '%e %U %S %M' -o "$record" "$@" >/dev/null 2>"$record.err"; then
-      echo "failed: $*" >&2
+      echo "$name: failed: $*" >&2
       tail -n 5 "$record.err" >&2
       rm -f "$record" "$record.err"
       return 1

@@ -45,9 +45,9 @@ TEST(CliPoints, OneCsvLinePerPoint) {
     ASSERT_EQ(result.exitCode, 0);
     const std::string header =
         "index,timeMs,lat,lon,alt,groundSpeed,course,fixScore,satsUsed,hdop,speedAccuracy,status,speed,stepSeconds,"
-        "stepDistance,mark,ecefX,ecefY,ecefZ\n";
+        "stepDistance\n";
     ASSERT_EQ(result.out.substr(0, header.size()), header);
     // %.17g keeps every bit, including the rounding of the minutes conversion.
     EXPECT_EQ(result.out.substr(header.size()),
-              "0,1717236000000,53.500000000000007,-3,60,18.52,90,40,8,0.90000000000000002,0,0,0,0,0,0,0,0,0\n");
+              "0,1717236000000,53.500000000000007,-3,60,18.52,90,40,8,0.90000000000000002,0,0,0,0,0\n");
 }

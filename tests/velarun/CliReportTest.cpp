@@ -133,7 +133,7 @@ TEST(CliPoints, CarriesTheAnalysisFields) {
         std::istringstream csv(line);
         std::string field;
         while (std::getline(csv, field, ',')) fields.push_back(field);
-        ASSERT_EQ(fields.size(), 19u);
+        ASSERT_EQ(fields.size(), 15u);
         statuses.push_back(fields[11] + "/" + fields[12] + "/" + fields[13]);
     }
     // Device speeds: the first point is never used, the second starts the segment.

@@ -52,4 +52,9 @@ void LineBuffer::appendFixed(double value, int decimals, int minWholeDigits) {
     }
 }
 
+void LineBuffer::appendSignedFixed(double value, int decimals) {
+    if (value < 0.0 && std::llround(-value * static_cast<double>(kPowersOfTen[decimals])) != 0) append('-');
+    appendFixed(value, decimals);
+}
+
 }  // namespace velarun::sessiongen

@@ -23,6 +23,8 @@ public:
     // A value of 0 or more rounded to `decimals` places (at most 9), the whole part zero-padded
     // to minWholeDigits.
     void appendFixed(double value, int decimals, int minWholeDigits = 1);
+    // The same for any sign: a "-" before a value that does not round to 0.
+    void appendSignedFixed(double value, int decimals);
 
 private:
     char text_[kCapacity];

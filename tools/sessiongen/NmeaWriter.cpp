@@ -46,11 +46,6 @@ void appendDegreesMinutes(LineBuffer& line, double degrees, int degreeDigits) {
     line.appendUnsigned(static_cast<std::uint64_t>(minuteUnits % kMinuteUnits), 7);
 }
 
-void appendSigned(LineBuffer& line, double value, int decimals) {
-    if (value < 0.0 && std::llround(-value * std::pow(10.0, decimals)) != 0) line.append('-');
-    line.appendFixed(value, decimals);
-}
-
 }  // namespace
 
 NmeaWriter::NmeaWriter(TextSink& sink, SentenceSet sentences, const Sky& sky)
@@ -87,7 +82,7 @@ void NmeaWriter::appendGga(const Fix& fix) {
     line_.append(',');
     line_.appendFixed(fix.hdop, 2);
     line_.append(',');
-    appendSigned(line_, fix.altitudeM, 3);
+    line_.appendSignedFixed(fix.altitudeM, 3);
     line_.append(",M,0.0,M,,");
     endSentence(line_, start);
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sessiongen/GenMessages.h"
+#include "sessiongen/GpxWriter.h"
 #include "sessiongen/NmeaWriter.h"
 #include "sessiongen/SbpWriter.h"
 #include "sessiongen/ScenarioParser.h"
@@ -26,19 +27,6 @@ namespace {
 
 enum ExitCode { kOk = 0, kBadScenario = 1, kCannotWrite = 2 };
 
-constexpr const char* kFormats[] = {"nmea", "sbp", "ubx"};
-
-bool isKnownFormat(const std::string& format) {
-    return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats);
-}
-
-std::unique_ptr<sg::FixWriter> makeWriter(const std::string& format, const sg::Scenario& scenario,
-                                          sg::TextSink& sink) {
-    if (format == "sbp") return std::make_unique<sg::SbpWriter>(sink, sg::Sky::fromSeed(scenario.seed), scenario.periodMs);
-    if (format == "ubx") return std::make_unique<sg::UbxWriter>(sink);
-    return std::make_unique<sg::NmeaWriter>(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
-}
-
 bool readFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -50,7 +38,27 @@ bool readFile(const std::string& path, std::string& text) {
 
 void report(const std::string& message) { std::fprintf(stderr, sg::messages::kReport, message.c_str()); }
 
-int writeSession(const sg::Scenario& scenario, const std::string& format, const std::string& path) {
+// How the session is written.
+struct Output {
+    std::string format = "nmea";
+    sg::GpxChildren gpxChildren;
+};
+
+constexpr const char* kFormats[] = {"nmea", "gpx", "sbp", "ubx"};
+
+bool isKnownFormat(const std::string& format) {
+    return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats);
+}
+
+std::unique_ptr<sg::FixWriter> makeWriter(const Output& output, const sg::Scenario& scenario, sg::TextSink& sink) {
+    if (output.format == "gpx") return std::make_unique<sg::GpxWriter>(sink, output.gpxChildren);
+    if (output.format == "sbp")
+        return std::make_unique<sg::SbpWriter>(sink, sg::Sky::fromSeed(scenario.seed), scenario.periodMs);
+    if (output.format == "ubx") return std::make_unique<sg::UbxWriter>(sink);
+    return std::make_unique<sg::NmeaWriter>(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
+}
+
+int writeSession(const sg::Scenario& scenario, const Output& output, const std::string& path) {
     const bool toStdout = path == "-";
     std::FILE* file = toStdout ? stdout : std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -58,7 +66,7 @@ int writeSession(const sg::Scenario& scenario, const std::string& format, const 
         return kCannotWrite;
     }
     sg::FileSink sink(file);
-    const std::unique_ptr<sg::FixWriter> writer = makeWriter(format, scenario, sink);
+    const std::unique_ptr<sg::FixWriter> writer = makeWriter(output, scenario, sink);
     std::int64_t fixes = 0;
     std::string error;
     const bool generated = sg::generateSession(scenario, *writer, fixes, error);
@@ -82,7 +90,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Writes a synthetic GPS session from a scenario file and prints its true best runs."};
     std::string scenarioPath;
     std::string outputPath;
-    std::string format = "nmea";
+    Output output;
+    std::string gpxChildren;
     std::string sentences;
     bool printTruth = false;
     std::optional<std::uint64_t> seed;
@@ -90,7 +99,8 @@ int main(int argc, char** argv) {
     sg::TruthSettings truthSettings;
     app.add_option("scenario", scenarioPath, "scenario file (grammar in tools/README.md)")->required();
     app.add_option("-o,--output", outputPath, "session file to write (\"-\" for standard output)");
-    app.add_option("--format", format, "output format: nmea, sbp or ubx (NAV-PVT)");
+    app.add_option("--format", output.format, "output format: nmea, gpx, sbp or ubx (NAV-PVT)");
+    app.add_option("--gpx-children", gpxChildren, "optional GPX point children, e.g. sdop,hdop,sat");
     app.add_option("--sentences", sentences, "NMEA sentences, e.g. rmc,gga,gsa,gsv (overrides the scenario)");
     app.add_option("--seed", seed, "random seed (overrides the scenario)");
     app.add_option("--duration", durationS, "cut the session after this many seconds (overrides the scenario)");
@@ -120,13 +130,17 @@ int main(int argc, char** argv) {
         report(sg::messages::kBadSentences);
         return kBadScenario;
     }
-    if (!isKnownFormat(format)) {
-        report(sg::textf(sg::messages::kUnknownFormat, format.c_str()));
+    if (!isKnownFormat(output.format)) {
+        report(sg::textf(sg::messages::kUnknownFormat, output.format.c_str()));
+        return kBadScenario;
+    }
+    if (!sg::parseGpxChildren(gpxChildren, output.gpxChildren)) {
+        report(sg::messages::kBadGpxChildren);
         return kBadScenario;
     }
 
     if (!outputPath.empty() || !printTruth) {
-        const int result = writeSession(scenario, format, outputPath.empty() ? "-" : outputPath);
+        const int result = writeSession(scenario, output, outputPath.empty() ? "-" : outputPath);
         if (result != kOk) return result;
     }
     if (printTruth) {

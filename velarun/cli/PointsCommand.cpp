@@ -10,15 +10,14 @@ namespace {
 
 void printPoints(const Session& session) {
     std::printf("index,timeMs,lat,lon,alt,groundSpeed,course,fixScore,satsUsed,hdop,speedAccuracy,status,speed,"
-                "stepSeconds,stepDistance,mark,ecefX,ecefY,ecefZ\n");
+                "stepSeconds,stepDistance\n");
     const auto points = session.points.all();
     for (std::size_t i = 0; i < points.size(); ++i) {
         const TrackPoint& p = points[i];
-        std::printf("%zu,%lld,%.17g,%.17g,%.17g,%.17g,%.17g,%d,%d,%.17g,%.17g,%u,%.17g,%.17g,%.17g,%u,%.17g,%.17g,"
-                    "%.17g\n",
-                    i, static_cast<long long>(p.timeMs), p.latitude, p.longitude, p.altitude, p.groundSpeed, p.course,
+        std::printf("%zu,%lld,%.17g,%.17g,%.17g,%.17g,%.17g,%d,%d,%.17g,%.17g,%u,%.17g,%.17g,%.17g\n", i,
+                    static_cast<long long>(p.timeMs), p.latitude, p.longitude, p.altitude, p.groundSpeed, p.course,
                     p.fixScore, p.satsUsed, p.hdop, p.speedAccuracy, p.status, p.speed, p.stepSeconds,
-                    p.stepDistance, static_cast<unsigned>(p.mark), p.ecefX, p.ecefY, p.ecefZ);
+                    p.stepDistance);
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include <cctype>
 
+#include "velarun/load/LoadMessages.h"
+#include "velarun/readers/GpxReader.h"
 #include "velarun/readers/NmeaReader.h"
+#include "velarun/readers/SmlReader.h"
+#include "velarun/readers/XmlDialectReader.h"
 #include "velarun/readers/SbpReader.h"
 #include "velarun/readers/SirfBinaryReader.h"
 #include "velarun/readers/UbxReader.h"
@@ -23,6 +27,9 @@ const FormatReader kSbp{&makeSbpReader, nullptr, nullptr, &sbpInitialCapacity};
 const FormatReader kBin{&makeBinReader, nullptr, nullptr, &binInitialCapacity};
 const FormatReader kUbx{&make<UbxReader>, nullptr, nullptr, &ubxInitialCapacity};
 const FormatReader kUbz{&make<UbzReader>, nullptr, nullptr, &ubzInitialCapacity};
+const FormatReader kGpx{nullptr, &readGpxFile, load_messages::kGpxReaderFailed, nullptr};
+const FormatReader kSml{nullptr, &readSmlFile, load_messages::kSmlReaderFailed, nullptr};
+const FormatReader kXml{nullptr, &readXmlDialectFile, load_messages::kXmlReaderFailed, nullptr};
 
 }  // namespace
 
@@ -41,14 +48,17 @@ const FormatReader* readerFor(SourceFormat format) {
         case SourceFormat::Ubz:
             return &kUbz;
         case SourceFormat::Gpx:
+            return &kGpx;
+        case SourceFormat::Sml:
+            return &kSml;
+        case SourceFormat::Xml:
+            return &kXml;
         case SourceFormat::Rnx:
         case SourceFormat::Pos:
         case SourceFormat::Oao:
         case SourceFormat::Tk1:
         case SourceFormat::Tk2:
         case SourceFormat::Fit:
-        case SourceFormat::Sml:
-        case SourceFormat::Xml:
         case SourceFormat::Gpy:
             return nullptr;
     }

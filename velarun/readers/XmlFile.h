@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velarun {
+
+// The bytes of a whole file followed by a NUL, owned by the reader that parses them in place.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+};
+
+// Reads a whole file; nullopt when it cannot be read or not held in memory.
+std::optional<FileBytes> readFileBytes(const std::string& path);
+
+// An identity string or name as the session keeps it: at most kMaxNameLength bytes, cut before
+// a character that would not fit whole.
+std::string cutName(std::string_view text);
+
+}  // namespace velarun
