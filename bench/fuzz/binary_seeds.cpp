@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "velarun/BinaryLogBuilder.h"
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace {

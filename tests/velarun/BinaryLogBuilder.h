@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "support/LoadHelpers.h"
-#include "velarun/readers/Bytes.h"
-#include "velarun/readers/SirfFrame.h"
+#include "libs/binary/Bytes.h"
+#include "libs/binary/SirfFrame.h"
 #include "velarun/readers/UbxFrame.h"
 
 // Byte builders for the binary log fixtures of the reader tests.

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 #include "velarun/readers/CompactRecordWriting.h"
 #include "velarun/readers/SbpHeader.h"
 

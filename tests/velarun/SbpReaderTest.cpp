@@ -3,7 +3,7 @@
 #include "support/LoadHelpers.h"
 #include "velarun/BinaryLogBuilder.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace velarun {

@@ -5,7 +5,7 @@
 
 #include "sessiongen/CivilTime.h"
 #include "sessiongen/Geodesy.h"
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 #include "velarun/readers/UbxFrame.h"
 
 namespace velarun::sessiongen {

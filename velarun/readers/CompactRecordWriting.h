@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 
 namespace velarun {
 

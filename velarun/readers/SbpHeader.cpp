@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "velarun/readers/SirfFrame.h"
+#include "libs/binary/SirfFrame.h"
 #include "velarun/readers/TextScan.h"
 
 namespace velarun {

@@ -9,7 +9,7 @@
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/BinaryReaderMessages.h"
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace velarun {

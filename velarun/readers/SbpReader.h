@@ -6,7 +6,7 @@
 #include <string>
 
 #include "velarun/load/ReaderRegistry.h"
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 
 namespace velarun {
 

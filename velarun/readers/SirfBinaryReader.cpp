@@ -8,7 +8,7 @@
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/BinaryReaderMessages.h"
 #include "velarun/readers/DeviceText.h"
-#include "velarun/readers/SirfFrame.h"
+#include "libs/binary/SirfFrame.h"
 
 namespace velarun {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "velarun/load/ReaderRegistry.h"
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 
 namespace velarun {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 
 namespace velarun {
 

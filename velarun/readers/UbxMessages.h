@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "velarun/load/LoadContext.h"
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 
 namespace velarun {
 

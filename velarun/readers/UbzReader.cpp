@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "velarun/model/PresenceMasks.h"
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 
 namespace velarun {
 

@@ -1,6 +1,6 @@
-#include "velarun/readers/CompactRecord.h"
+#include "libs/binary/CompactRecord.h"
 
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 
 namespace velarun {
 

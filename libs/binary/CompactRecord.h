@@ -26,6 +26,8 @@ struct CompactRecord {
     std::uint16_t speedCmPerS = 0;
     std::uint16_t courseTimes100 = 0;
     std::int16_t climbCmPerS = 0;
+    // The OV70/90 and GT-11 loggers keep flags in these two bytes instead (byte 30: bit 0 start
+    // of a track, bit 3 track break).
     std::uint8_t speedErrorCmPerS = 0;
     std::uint8_t verticalSpeedErrorCmPerS = 0;
 
