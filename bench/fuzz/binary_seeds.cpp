@@ -72,9 +72,9 @@ ByteVector ubxEpoch(std::uint32_t tow, int second) {
     ByteVector sol = ubxPayload(52, tow);
     sol[10] = 3;
     sol[47] = 8;
-    bytes::putI32le(sol, 12, 428436217);
-    bytes::putI32le(sol, 16, 61844553);
-    bytes::putI32le(sol, 20, 467828930);
+    putI32le(sol, 12, 428436217);
+    putI32le(sol, 16, 61844553);
+    putI32le(sol, 20, 467828930);
     ByteVector svinfo = ubxPayload(8 + 12 * 2, tow);
     svinfo[4] = 2;
     svinfo[8 + 1] = 5;
@@ -83,7 +83,7 @@ ByteVector ubxEpoch(std::uint32_t tow, int second) {
     svinfo[20 + 1] = 9;
     svinfo[20 + 4] = 33;
     ByteVector time = ubxPayload(20, tow);
-    bytes::putU16le(time, 12, 2023);
+    putU16le(time, 12, 2023);
     time[14] = 7;
     time[15] = 14;
     time[19] = 0x07;
@@ -114,14 +114,14 @@ void ubzSeeds(const std::string& dir) {
     ByteVector log;
     for (int k = 0; k < 5; ++k) {
         ByteVector r(40, 0);
-        bytes::putU16le(r, 0, 2021);
+        putU16le(r, 0, 2021);
         r[2] = 3;
         r[3] = 4;
         r[6] = static_cast<std::uint8_t>(k);
         r[8] = 3;
         r[9] = 8;
-        bytes::putI32le(r, 14, 432109876);
-        bytes::putI32le(r, 26, 5000);
+        putI32le(r, 14, 432109876);
+        putI32le(r, 26, 5000);
         log = concat({log, r});
     }
     save(dir, "log.ubz", log);

@@ -24,26 +24,24 @@ constexpr std::size_t kVerticalSpeedError = 31;
 }  // namespace
 
 CompactRecord decodeCompactRecord(std::span<const std::uint8_t, kCompactRecordSize> bytes) {
-    using namespace bytes;
     CompactRecord r;
-    r.hdopTimes5 = u8(bytes, kHdop);
-    r.satellites = u8(bytes, kSatellites);
-    r.millisecondOfMinute = u16le(bytes, kMillisecond);
-    r.packedDateTime = u32le(bytes, kDateTime);
-    r.usedSatelliteMask = u32le(bytes, kSatelliteMask);
-    r.latitudeE7 = i32le(bytes, kLatitude);
-    r.longitudeE7 = i32le(bytes, kLongitude);
-    r.altitudeCm = i32le(bytes, kAltitude);
-    r.speedCmPerS = u16le(bytes, kSpeed);
-    r.courseTimes100 = u16le(bytes, kCourse);
-    r.climbCmPerS = i16le(bytes, kClimb);
-    r.speedErrorCmPerS = u8(bytes, kSpeedError);
-    r.verticalSpeedErrorCmPerS = u8(bytes, kVerticalSpeedError);
+    r.hdopTimes5 = readU8(bytes, kHdop);
+    r.satellites = readU8(bytes, kSatellites);
+    r.millisecondOfMinute = readU16le(bytes, kMillisecond);
+    r.packedDateTime = readU32le(bytes, kDateTime);
+    r.usedSatelliteMask = readU32le(bytes, kSatelliteMask);
+    r.latitudeE7 = readI32le(bytes, kLatitude);
+    r.longitudeE7 = readI32le(bytes, kLongitude);
+    r.altitudeCm = readI32le(bytes, kAltitude);
+    r.speedCmPerS = readU16le(bytes, kSpeed);
+    r.courseTimes100 = readU16le(bytes, kCourse);
+    r.climbCmPerS = readI16le(bytes, kClimb);
+    r.speedErrorCmPerS = readU8(bytes, kSpeedError);
+    r.verticalSpeedErrorCmPerS = readU8(bytes, kVerticalSpeedError);
     return r;
 }
 
 CompactRecordBytes encodeCompactRecord(const CompactRecord& r) {
-    using namespace bytes;
     CompactRecordBytes out{};
     putU8(out, kHdop, r.hdopTimes5);
     putU8(out, kSatellites, r.satellites);

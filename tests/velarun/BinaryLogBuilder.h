@@ -53,7 +53,6 @@ struct GeodeticFields {
 };
 
 inline ByteVector geodeticPayload(const GeodeticFields& f) {
-    using namespace bytes;
     ByteVector p(f.length, 0);
     p[0] = 41;
     putU16be(p, 1, f.validity);
@@ -89,7 +88,6 @@ struct VisibleSatellite {
 };
 
 inline ByteVector visibleListPayload(const std::vector<VisibleSatellite>& satellites) {
-    using namespace bytes;
     ByteVector p(2 + 5 * satellites.size(), 0);
     p[0] = 13;
     p[1] = static_cast<std::uint8_t>(satellites.size());
@@ -145,7 +143,6 @@ struct PvtFields {
 
 // NAV-PVT; with `shift` 4 the same fields as LOG-BATCH lays them out.
 inline ByteVector pvtPayload(const PvtFields& f, std::size_t shift = 0) {
-    using namespace bytes;
     ByteVector p(f.length, 0);
     putU32le(p, shift + 0, f.timeOfWeek);
     putU16le(p, shift + 4, static_cast<std::uint16_t>(f.year));
@@ -173,7 +170,7 @@ inline ByteVector pvtFrame(const PvtFields& f) { return ubxFrame(0x01, 0x07, pvt
 // A payload of `length` zero bytes with the time of week in front.
 inline ByteVector ubxPayload(std::size_t length, std::uint32_t timeOfWeek) {
     ByteVector p(length, 0);
-    bytes::putU32le(p, 0, timeOfWeek);
+    putU32le(p, 0, timeOfWeek);
     return p;
 }
 

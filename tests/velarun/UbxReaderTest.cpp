@@ -9,7 +9,6 @@
 namespace velarun {
 namespace {
 
-using namespace bytes;
 using testing::ByteVector;
 using testing::concat;
 using testing::LoadedSession;

@@ -7,7 +7,6 @@
 namespace velarun {
 namespace {
 
-using namespace bytes;
 using testing::ByteVector;
 using testing::LoadedSession;
 using testing::TempDir;

@@ -12,8 +12,6 @@ namespace velarun::sessiongen {
 
 namespace {
 
-using namespace velarun::bytes;
-
 constexpr std::uint8_t kNavClass = 0x01;
 constexpr std::uint8_t kPvtId = 0x07;
 // GPS time started 1980-01-06 and is 18 s ahead of UTC (since 2017).

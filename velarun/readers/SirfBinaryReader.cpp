@@ -14,7 +14,6 @@ namespace velarun {
 
 namespace {
 
-using namespace bytes;
 namespace msg = binary_messages;
 
 constexpr std::uint8_t kGeodeticId = 41;
@@ -44,7 +43,7 @@ constexpr std::uint32_t kGeodeticGsa = gsa::mode | gsa::fixType | gsa::usedList 
 constexpr std::uint32_t kGeodeticRmc =
     rmc::time | rmc::status | rmc::latitude | rmc::longitude | rmc::speed | rmc::course | rmc::date;
 
-ConstBytes prefix(ConstBytes payload, std::size_t length) { return payload.first(std::min(length, payload.size())); }
+ByteSpan prefix(ByteSpan payload, std::size_t length) { return payload.first(std::min(length, payload.size())); }
 
 void decodeUsedSatellites(std::uint32_t idMask, FixWorkspace& fix) {
     fix.usedPrn.fill(0);
@@ -57,11 +56,11 @@ void decodeUsedSatellites(std::uint32_t idMask, FixWorkspace& fix) {
 
 bool SirfBinaryReader::fileGavePoints(LoadContext& ctx) const { return ctx.session().pointCount() > pointsAtStart_; }
 
-void SirfBinaryReader::decodeGeodetic(ConstBytes p, std::size_t declaredLength, LoadContext& ctx) {
+void SirfBinaryReader::decodeGeodetic(ByteSpan p, std::size_t declaredLength, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.fixValid = u16be(p, 1) == 0;
-    const std::uint16_t solution = u16be(p, 3);
-    const std::uint32_t idMask = u32be(p, 19);
+    fix.fixValid = readU16be(p, 1) == 0;
+    const std::uint16_t solution = readU16be(p, 3);
+    const std::uint32_t idMask = readU32be(p, 19);
     const int idCount = std::popcount(idMask);
     fix.fixQuality = (solution & 0x7) != 0 ? 1 : 0;
     if (solution & 0x4)
@@ -69,27 +68,28 @@ void SirfBinaryReader::decodeGeodetic(ConstBytes p, std::size_t declaredLength, 
     else
         fix.fixMode = 3;
 
-    const std::int64_t minuteStart = utcSeconds(u16be(p, 11), u8(p, 13), u8(p, 14), u8(p, 15), u8(p, 16), 0);
-    fix.setTimeMs(minuteStart * 1000 + u16be(p, 17));
+    const std::int64_t minuteStart =
+        utcSeconds(readU16be(p, 11), readU8(p, 13), readU8(p, 14), readU8(p, 15), readU8(p, 16), 0);
+    fix.setTimeMs(minuteStart * 1000 + readU16be(p, 17));
     decodeUsedSatellites(idMask, fix);
-    fix.latitude = i32be(p, 23) * 1e-7;
-    fix.longitude = i32be(p, 27) * 1e-7;
-    fix.altitude = i32be(p, 31) * 0.01;
-    if (u8(p, 39) != kWgs84Datum) ctx.datumIsWgs84 = false;
-    fix.groundSpeed = u16be(p, 40) * kCmPerSToKmh;
-    fix.course = u16be(p, 42) * 0.01;
-    fix.verticalSpeed = i16be(p, 46) * kCmPerSToKmh;
-    fix.pdop = u32be(p, 50) * 0.01;
-    fix.satsUsed = u8(p, 88) != 0 ? u8(p, 88) : idCount;
-    fix.hdopFix = u8(p, 89) * 0.2;
+    fix.latitude = readI32be(p, 23) * 1e-7;
+    fix.longitude = readI32be(p, 27) * 1e-7;
+    fix.altitude = readI32be(p, 31) * 0.01;
+    if (readU8(p, 39) != kWgs84Datum) ctx.datumIsWgs84 = false;
+    fix.groundSpeed = readU16be(p, 40) * kCmPerSToKmh;
+    fix.course = readU16be(p, 42) * 0.01;
+    fix.verticalSpeed = readI16be(p, 46) * kCmPerSToKmh;
+    fix.pdop = readU32be(p, 50) * 0.01;
+    fix.satsUsed = readU8(p, 88) != 0 ? readU8(p, 88) : idCount;
+    fix.hdopFix = readU8(p, 89) * 0.2;
     fix.hdopSecond = fix.hdopFix;
 
     const bool hasDeviceSpeed = declaredLength == kWithSpeedErrors || declaredLength == kWithDeviceSpeed;
     const bool hasSpeedErrors = declaredLength == kWithSpeedErrors;
-    fix.deviceSpeed2 = hasDeviceSpeed ? u16be(p, 91) * kCmPerSToKmh : 0.0;
-    fix.deviceValue2 = hasDeviceSpeed ? u16be(p, 93) * 0.01 : 0.0;
-    fix.speedAccuracy = hasSpeedErrors ? u8(p, 95) * kCmPerSToKmh : 0.0;
-    fix.verticalSpeedAccuracy = hasSpeedErrors ? u8(p, 96) * kCmPerSToKmh : 0.0;
+    fix.deviceSpeed2 = hasDeviceSpeed ? readU16be(p, 91) * kCmPerSToKmh : 0.0;
+    fix.deviceValue2 = hasDeviceSpeed ? readU16be(p, 93) * 0.01 : 0.0;
+    fix.speedAccuracy = hasSpeedErrors ? readU8(p, 95) * kCmPerSToKmh : 0.0;
+    fix.verticalSpeedAccuracy = hasSpeedErrors ? readU8(p, 96) * kCmPerSToKmh : 0.0;
     fix.courseAccuracy = 0.0;
     if (fix.speedAccuracy > 0.0) ctx.session().hasSpeedAccuracy = true;
     if (fix.verticalSpeedAccuracy > 0.0) ctx.session().hasVerticalSpeedAccuracy = true;
@@ -99,14 +99,14 @@ void SirfBinaryReader::decodeGeodetic(ConstBytes p, std::size_t declaredLength, 
     fix.rmcMask = kGeodeticRmc;
 }
 
-void SirfBinaryReader::decodeVisibleList(ConstBytes p, FixWorkspace& fix) {
-    const int count = u8(p, 1);
+void SirfBinaryReader::decodeVisibleList(ByteSpan p, FixWorkspace& fix) {
+    const int count = readU8(p, 1);
     for (std::size_t k = 0; k < kMaxVisibleEntries; ++k) {
         const bool listed = static_cast<int>(k) < count;
         const std::size_t entry = 2 + 5 * k;
-        fix.viewPrn[k] = listed ? u8(p, entry) : 0;
-        fix.viewAzimuth[k] = listed ? i16be(p, entry + 1) : 0;
-        fix.viewElevation[k] = listed ? i16be(p, entry + 3) : 0;
+        fix.viewPrn[k] = listed ? readU8(p, entry) : 0;
+        fix.viewAzimuth[k] = listed ? readI16be(p, entry + 1) : 0;
+        fix.viewElevation[k] = listed ? readI16be(p, entry + 3) : 0;
     }
     fix.inViewCount = count;
     fix.gsvMask |= gsv::count | gsv::prn | gsv::elevation | gsv::azimuth;
@@ -115,24 +115,24 @@ void SirfBinaryReader::decodeVisibleList(ConstBytes p, FixWorkspace& fix) {
 
 // Measurements come one satellite at a time; each fills the next in-view slot. The in-view
 // count stays the one of the last visible list.
-void SirfBinaryReader::decodeMeasurement(ConstBytes p, FixWorkspace& fix) {
+void SirfBinaryReader::decodeMeasurement(ByteSpan p, FixWorkspace& fix) {
     int sum = 0;
-    for (std::size_t k = 38; k <= 47; ++k) sum += u8(p, k);
+    for (std::size_t k = 38; k <= 47; ++k) sum += readU8(p, k);
     const auto slot = static_cast<std::size_t>(measurementSlot_);
-    fix.viewPrn[slot] = u8(p, 6);
+    fix.viewPrn[slot] = readU8(p, 6);
     fix.viewSnr[slot] = sum / 10;
     fix.gsvMask |= gsv::snr;
     measurementSlot_ = std::min(measurementSlot_ + 1, kLastMeasurementSlot);
 }
 
 // Checksum and end sequence; false (after the message) when the frame is damaged.
-bool SirfBinaryReader::checkTrailer(InputFile& file, LoadContext& ctx, std::size_t declaredLength, ConstBytes payload) {
+bool SirfBinaryReader::checkTrailer(InputFile& file, LoadContext& ctx, std::size_t declaredLength, ByteSpan payload) {
     std::uint8_t trailer[2];
     if (!file.read(trailer, 2)) {
         ctx.showMessage(msg::kCannotReadChecksum);
         return false;
     }
-    const std::uint16_t stored = u16be(trailer, 0);
+    const std::uint16_t stored = readU16be(trailer, 0);
     const std::uint16_t computed = sirfChecksum(payload);
     // Payloads longer than the buffer cannot be checked and count as damaged.
     if (stored != computed || declaredLength > payload_.size()) {
@@ -162,13 +162,13 @@ SirfBinaryReader::Outcome SirfBinaryReader::readFrame(InputFile& file, LoadConte
         ctx.showMessage(msg::kCannotReadPayloadLength);
         return Outcome::Stop;
     }
-    const std::size_t declaredLength = u16be(head, 0);
+    const std::size_t declaredLength = readU16be(head, 0);
     const std::size_t length = std::min(declaredLength, payload_.size());
     if (!file.read(payload_.data(), length)) {
         ctx.showMessage(msg::kCannotReadPayload);
         return Outcome::Stop;
     }
-    const ConstBytes payload(payload_.data(), length);
+    const ByteSpan payload(payload_.data(), length);
     const std::uint8_t id = length > 0 ? payload[0] : 0;
     if (id == kDeviceTextId && length >= 2) {
         const auto* text = reinterpret_cast<const char*>(payload.data() + 1);

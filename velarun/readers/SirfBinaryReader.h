@@ -19,10 +19,10 @@ private:
     enum class Outcome { Continue, Stop };
 
     Outcome readFrame(InputFile& file, LoadContext& ctx);
-    bool checkTrailer(InputFile& file, LoadContext& ctx, std::size_t declaredLength, bytes::ConstBytes payload);
-    void decodeGeodetic(bytes::ConstBytes payload, std::size_t declaredLength, LoadContext& ctx);
-    void decodeVisibleList(bytes::ConstBytes payload, FixWorkspace& fix);
-    void decodeMeasurement(bytes::ConstBytes payload, FixWorkspace& fix);
+    bool checkTrailer(InputFile& file, LoadContext& ctx, std::size_t declaredLength, ByteSpan payload);
+    void decodeGeodetic(ByteSpan payload, std::size_t declaredLength, LoadContext& ctx);
+    void decodeVisibleList(ByteSpan payload, FixWorkspace& fix);
+    void decodeMeasurement(ByteSpan payload, FixWorkspace& fix);
     bool fileGavePoints(LoadContext& ctx) const;
 
     std::array<std::uint8_t, 1024> payload_{};

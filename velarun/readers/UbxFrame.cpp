@@ -65,7 +65,7 @@ UbxFrameScanner::Result UbxFrameScanner::next(UbxFrame& frame) {
     if (!file_.read(header, sizeof header)) return Result::End;
     frame.messageClass = header[0];
     frame.id = header[1];
-    frame.length = bytes::u16le(header, 2);
+    frame.length = readU16le(header, 2);
     frame.payload = {};
     frame.checksumOk = false;
     if (frame.length > kMaxUbxPayload) {

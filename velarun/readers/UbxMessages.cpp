@@ -11,7 +11,6 @@ namespace velarun {
 
 namespace {
 
-using namespace bytes;
 
 constexpr std::uint8_t kNav = 0x01;
 constexpr std::uint8_t kLog = 0x21;
@@ -49,10 +48,10 @@ double vectorLength(std::int32_t x, std::int32_t y, std::int32_t z) {
 }
 
 // UTC from calendar fields plus signed nanoseconds, rounded to the millisecond.
-std::int64_t utcMs(ConstBytes p, std::size_t yearAt, std::size_t nanoAt) {
-    const std::int64_t seconds = utcSeconds(u16le(p, yearAt), u8(p, yearAt + 2), u8(p, yearAt + 3), u8(p, yearAt + 4),
-                                            u8(p, yearAt + 5), u8(p, yearAt + 6));
-    return seconds * 1000 + static_cast<std::int64_t>(i32le(p, nanoAt) * 1e-6 + 0.5);
+std::int64_t utcMs(ByteSpan p, std::size_t yearAt, std::size_t nanoAt) {
+    const std::int64_t seconds = utcSeconds(readU16le(p, yearAt), readU8(p, yearAt + 2), readU8(p, yearAt + 3),
+                                            readU8(p, yearAt + 4), readU8(p, yearAt + 5), readU8(p, yearAt + 6));
+    return seconds * 1000 + static_cast<std::int64_t>(readI32le(p, nanoAt) * 1e-6 + 0.5);
 }
 
 // Headings with an accuracy make the course errors usable; these messages carry no vertical
@@ -62,49 +61,49 @@ void noteCourseAccuracy(const FixWorkspace& fix, LoadContext& ctx) {
     ctx.session().hasVerticalSpeedAccuracy = false;
 }
 
-void decodePosEcef(ConstBytes p, LoadContext& ctx) {
+void decodePosEcef(ByteSpan p, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.ecefX = i32le(p, 4) * 0.01;
-    fix.ecefY = i32le(p, 8) * 0.01;
-    fix.ecefZ = i32le(p, 12) * 0.01;
-    fix.pdop = u32le(p, 16) * 0.01;
+    fix.ecefX = readI32le(p, 4) * 0.01;
+    fix.ecefY = readI32le(p, 8) * 0.01;
+    fix.ecefZ = readI32le(p, 12) * 0.01;
+    fix.pdop = readU32le(p, 16) * 0.01;
     fix.gsaMask |= gsa::pdop;
 }
 
-void decodePosLlh(ConstBytes p, LoadContext& ctx) {
+void decodePosLlh(ByteSpan p, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.longitude = i32le(p, 4) * 1e-7;
-    fix.latitude = i32le(p, 8) * 1e-7;
-    fix.altitude = i32le(p, 16) * 0.001;
-    fix.hdopSecond = u32le(p, 20) * 0.001;
-    fix.vdop = u32le(p, 24) * 0.001;
+    fix.longitude = readI32le(p, 4) * 1e-7;
+    fix.latitude = readI32le(p, 8) * 1e-7;
+    fix.altitude = readI32le(p, 16) * 0.001;
+    fix.hdopSecond = readU32le(p, 20) * 0.001;
+    fix.vdop = readU32le(p, 24) * 0.001;
     fix.ggaMask |= gga::altitude;
     fix.gsaMask |= gsa::hdop;
     fix.rmcMask |= rmc::latitude | rmc::longitude;
 }
 
-void decodeDop(ConstBytes p, LoadContext& ctx) {
+void decodeDop(ByteSpan p, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.pdop = u16le(p, 6) * 0.01;
-    fix.vdop = u16le(p, 10) * 0.01;
-    fix.hdopFix = u16le(p, 12) * 0.01;
+    fix.pdop = readU16le(p, 6) * 0.01;
+    fix.vdop = readU16le(p, 10) * 0.01;
+    fix.hdopFix = readU16le(p, 12) * 0.01;
     fix.ggaMask |= gga::hdop;
     fix.gsaMask |= gsa::vdop;
 }
 
-void decodeSol(ConstBytes p, LoadContext& ctx) {
+void decodeSol(ByteSpan p, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    setSolutionStatus(u8(p, 10), u8(p, 47), fix);
-    fix.ecefX = i32le(p, 12) * 0.01;
-    fix.ecefY = i32le(p, 16) * 0.01;
-    fix.ecefZ = i32le(p, 20) * 0.01;
+    setSolutionStatus(readU8(p, 10), readU8(p, 47), fix);
+    fix.ecefX = readI32le(p, 12) * 0.01;
+    fix.ecefY = readI32le(p, 16) * 0.01;
+    fix.ecefZ = readI32le(p, 20) * 0.01;
     const GeodeticPosition position = ecefToGeodetic(fix.ecefX, fix.ecefY, fix.ecefZ);
     fix.latitude = position.latitude;
     fix.longitude = position.longitude;
     fix.altitude = position.altitude;
-    fix.speed3dSolution = vectorLength(i32le(p, 28), i32le(p, 32), i32le(p, 36)) * kCmPerSToKmh;
-    fix.speedAccuracy3d = u32le(p, 40) * kCmPerSToKmh;
-    fix.pdop = u16le(p, 44) * 0.01;
+    fix.speed3dSolution = vectorLength(readI32le(p, 28), readI32le(p, 32), readI32le(p, 36)) * kCmPerSToKmh;
+    fix.speedAccuracy3d = readU32le(p, 40) * kCmPerSToKmh;
+    fix.pdop = readU16le(p, 44) * 0.01;
     fix.hdopSecond = fix.pdop;
     if (fix.speedAccuracy3d > 0.0) ctx.session().hasSpeedAccuracy = true;
     fix.ggaMask |= kSolutionGga;
@@ -113,19 +112,19 @@ void decodeSol(ConstBytes p, LoadContext& ctx) {
 }
 
 // NAV-PVT, and LOG-BATCH whose fields lie `shift` bytes further on.
-void decodePvtFields(ConstBytes p, std::size_t shift, LoadContext& ctx) {
+void decodePvtFields(ByteSpan p, std::size_t shift, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
     fix.setTimeMs(utcMs(p, shift + 4, shift + 16));
-    setSolutionStatus(u8(p, shift + 20), u8(p, shift + 23), fix);
-    fix.longitude = i32le(p, shift + 24) * 1e-7;
-    fix.latitude = i32le(p, shift + 28) * 1e-7;
-    fix.altitude = i32le(p, shift + 32) * 0.001;
-    fix.pdop = u32le(p, shift + 40) * 0.001;
+    setSolutionStatus(readU8(p, shift + 20), readU8(p, shift + 23), fix);
+    fix.longitude = readI32le(p, shift + 24) * 1e-7;
+    fix.latitude = readI32le(p, shift + 28) * 1e-7;
+    fix.altitude = readI32le(p, shift + 32) * 0.001;
+    fix.pdop = readU32le(p, shift + 40) * 0.001;
     fix.hdopSecond = 0.2 * fix.pdop;
-    fix.groundSpeed = i32le(p, shift + 60) * kMmPerSToKmh;
-    fix.course = i32le(p, shift + 64) * 1e-5;
-    fix.speedAccuracy = u32le(p, shift + 68) * kMmPerSToKmh;
-    fix.courseAccuracy = u32le(p, shift + 72) * 1e-5;
+    fix.groundSpeed = readI32le(p, shift + 60) * kMmPerSToKmh;
+    fix.course = readI32le(p, shift + 64) * 1e-5;
+    fix.speedAccuracy = readU32le(p, shift + 68) * kMmPerSToKmh;
+    fix.courseAccuracy = readU32le(p, shift + 72) * 1e-5;
     fix.verticalSpeedAccuracy = 0.0;
     noteCourseAccuracy(fix, ctx);
     fix.ggaMask |= kSolutionGga;
@@ -133,32 +132,32 @@ void decodePvtFields(ConstBytes p, std::size_t shift, LoadContext& ctx) {
     fix.rmcMask |= rmc::status | rmc::latitude | rmc::longitude | rmc::speed | rmc::course;
 }
 
-void decodePvt(ConstBytes p, LoadContext& ctx) { decodePvtFields(p, 0, ctx); }
-void decodeBatch(ConstBytes p, LoadContext& ctx) { decodePvtFields(p, 4, ctx); }
+void decodePvt(ByteSpan p, LoadContext& ctx) { decodePvtFields(p, 0, ctx); }
+void decodeBatch(ByteSpan p, LoadContext& ctx) { decodePvtFields(p, 4, ctx); }
 
-void decodeVelEcef(ConstBytes p, LoadContext& ctx) {
+void decodeVelEcef(ByteSpan p, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.speed3dEcef = vectorLength(i32le(p, 4), i32le(p, 8), i32le(p, 12)) * kCmPerSToKmh;
-    fix.speedAccuracyEcef = u32le(p, 16) * kCmPerSToKmh;
+    fix.speed3dEcef = vectorLength(readI32le(p, 4), readI32le(p, 8), readI32le(p, 12)) * kCmPerSToKmh;
+    fix.speedAccuracyEcef = readU32le(p, 16) * kCmPerSToKmh;
     if (fix.speedAccuracyEcef > 0.0) ctx.session().hasSpeedAccuracy = true;
     fix.rmcMask |= rmc::speed;
 }
 
-void decodeVelNed(ConstBytes p, LoadContext& ctx) {
+void decodeVelNed(ByteSpan p, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.groundSpeed = u32le(p, 20) * kCmPerSToKmh;
-    fix.course = i32le(p, 24) * 1e-5;
-    fix.speedAccuracy = u32le(p, 28) * kCmPerSToKmh;
-    fix.courseAccuracy = u32le(p, 32) * 1e-5;
+    fix.groundSpeed = readU32le(p, 20) * kCmPerSToKmh;
+    fix.course = readI32le(p, 24) * 1e-5;
+    fix.speedAccuracy = readU32le(p, 28) * kCmPerSToKmh;
+    fix.courseAccuracy = readU32le(p, 32) * 1e-5;
     fix.verticalSpeedAccuracy = 0.0;
     if (fix.speedAccuracy > 0.0) ctx.session().hasSpeedAccuracy = true;
     noteCourseAccuracy(fix, ctx);
     fix.rmcMask |= rmc::speed | rmc::course;
 }
 
-bool hasValidTimeOfWeek(ConstBytes p) { return (u8(p, 19) & 0x01) != 0; }
+bool hasValidTimeOfWeek(ByteSpan p) { return (readU8(p, 19) & 0x01) != 0; }
 
-void decodeTimeUtc(ConstBytes p, LoadContext& ctx) { ctx.fix.setTimeMs(utcMs(p, 12, 8)); }
+void decodeTimeUtc(ByteSpan p, LoadContext& ctx) { ctx.fix.setTimeMs(utcMs(p, 12, 8)); }
 
 struct SatelliteBlockLayout {
     std::size_t countOffset;
@@ -175,27 +174,27 @@ constexpr SatelliteBlockLayout kSatLayout{5, 1, 2, 3, 4, 8, 0x08};
 
 // Satellites with a signal fill the in-view slots in order; those used in the fix also form
 // the used list.
-void decodeSatellites(ConstBytes p, const SatelliteBlockLayout& layout, LoadContext& ctx) {
+void decodeSatellites(ByteSpan p, const SatelliteBlockLayout& layout, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
     fix.viewPrn.fill(0);
     fix.viewSnr.fill(0);
     fix.viewElevation.fill(0);
     fix.viewAzimuth.fill(0);
     fix.usedPrn.fill(0);
-    const int blocks = std::min<int>(u8(p, layout.countOffset), kMaxSatelliteBlocks);
+    const int blocks = std::min<int>(readU8(p, layout.countOffset), kMaxSatelliteBlocks);
     std::size_t inView = 0;
     std::size_t used = 0;
     for (int k = 0; k < blocks; ++k) {
         const std::size_t block = 8 + 12 * static_cast<std::size_t>(k);
-        const std::uint8_t id = u8(p, block + layout.id);
-        const std::uint8_t snr = u8(p, block + layout.snr);
+        const std::uint8_t id = readU8(p, block + layout.id);
+        const std::uint8_t snr = readU8(p, block + layout.snr);
         if (id == 0 || snr == 0) continue;
         fix.viewPrn[inView] = id;
         fix.viewSnr[inView] = snr;
-        fix.viewElevation[inView] = i8(p, block + layout.elevation);
-        fix.viewAzimuth[inView] = i16le(p, block + layout.azimuth);
+        fix.viewElevation[inView] = readI8(p, block + layout.elevation);
+        fix.viewAzimuth[inView] = readI16le(p, block + layout.azimuth);
         ++inView;
-        if (u8(p, block + layout.flags) & layout.usedBit) fix.usedPrn[used++] = id;
+        if (readU8(p, block + layout.flags) & layout.usedBit) fix.usedPrn[used++] = id;
     }
     fix.inViewCount = static_cast<std::int32_t>(inView);
     fix.fixValid = used > 3;
@@ -205,8 +204,8 @@ void decodeSatellites(ConstBytes p, const SatelliteBlockLayout& layout, LoadCont
     fix.rmcMask |= rmc::status;
 }
 
-void decodeSvInfo(ConstBytes p, LoadContext& ctx) { decodeSatellites(p, kSvInfoLayout, ctx); }
-void decodeSat(ConstBytes p, LoadContext& ctx) { decodeSatellites(p, kSatLayout, ctx); }
+void decodeSvInfo(ByteSpan p, LoadContext& ctx) { decodeSatellites(p, kSvInfoLayout, ctx); }
+void decodeSat(ByteSpan p, LoadContext& ctx) { decodeSatellites(p, kSatLayout, ctx); }
 
 constexpr UbxMessageKind kKinds[] = {
     {kNav, kPosEcef, 20, 20, 0, 0, nullptr, &decodePosEcef},
@@ -224,8 +223,9 @@ constexpr UbxMessageKind kKinds[] = {
 
 }  // namespace
 
-bool UbxMessageKind::lengthFits(ConstBytes payload) const {
-    if (countOffset != 0) return payload.size() >= 8 && payload.size() == 8 + 12 * std::size_t{u8(payload, countOffset)};
+bool UbxMessageKind::lengthFits(ByteSpan payload) const {
+    if (countOffset != 0)
+        return payload.size() >= 8 && payload.size() == 8 + 12 * std::size_t{readU8(payload, countOffset)};
     return payload.size() == length || payload.size() == otherLength;
 }
 

@@ -18,10 +18,10 @@ struct UbxMessageKind {
     std::size_t countOffset;
     std::size_t timeOfWeekOffset;
     // False for a message that is to be ignored whole (a time without a valid time of week).
-    bool (*isUsable)(bytes::ConstBytes payload);
-    void (*decode)(bytes::ConstBytes payload, LoadContext& ctx);
+    bool (*isUsable)(ByteSpan payload);
+    void (*decode)(ByteSpan payload, LoadContext& ctx);
 
-    bool lengthFits(bytes::ConstBytes payload) const;
+    bool lengthFits(ByteSpan payload) const;
 };
 
 // The kind of a message; nullptr for messages the reader passes over.

@@ -22,7 +22,7 @@ void UbxReader::commitEpoch(LoadContext& ctx) {
 
 // A message that opens a new epoch first commits the pending one and is then taken again as
 // the first message of the new epoch.
-void UbxReader::handleMessage(const UbxMessageKind& kind, bytes::ConstBytes payload, LoadContext& ctx) {
+void UbxReader::handleMessage(const UbxMessageKind& kind, ByteSpan payload, LoadContext& ctx) {
     for (;;) {
         if (!kind.lengthFits(payload)) {
             ctx.showMessage(msg::kCannotRead);
@@ -31,7 +31,7 @@ void UbxReader::handleMessage(const UbxMessageKind& kind, bytes::ConstBytes payl
             continue;
         }
         if (kind.isUsable != nullptr && !kind.isUsable(payload)) return;
-        const std::uint32_t timeOfWeek = bytes::u32le(payload, kind.timeOfWeekOffset);
+        const std::uint32_t timeOfWeek = readU32le(payload, kind.timeOfWeekOffset);
         if (epochTimeOfWeek_ != timeOfWeek) {
             if (pending_) {
                 commitEpoch(ctx);

@@ -17,7 +17,7 @@ public:
     void read(InputFile& file, LoadContext& ctx) override;
 
 private:
-    void handleMessage(const UbxMessageKind& kind, bytes::ConstBytes payload, LoadContext& ctx);
+    void handleMessage(const UbxMessageKind& kind, ByteSpan payload, LoadContext& ctx);
     void commitEpoch(LoadContext& ctx);
     void finishFile(LoadContext& ctx);
 

@@ -10,26 +10,25 @@ namespace velarun {
 
 namespace {
 
-using namespace bytes;
 
 constexpr std::size_t kRecordSize = 40;
 constexpr double kMmPerSToKmh = 0.0036;
 
-void decodeRecord(ConstBytes r, FixWorkspace& fix) {
-    const double seconds = u8(r, 6) + u8(r, 7) * 0.004;
-    fix.setDateAndClock(u8(r, 3), u8(r, 2), u16le(r, 0) - 2000, u8(r, 4), u8(r, 5), seconds);
-    fix.fixQuality = (u8(r, 8) & 3) == 3 ? 1 : 0;
-    const int satellites = u8(r, 9);
+void decodeRecord(ByteSpan r, FixWorkspace& fix) {
+    const double seconds = readU8(r, 6) + readU8(r, 7) * 0.004;
+    fix.setDateAndClock(readU8(r, 3), readU8(r, 2), readU16le(r, 0) - 2000, readU8(r, 4), readU8(r, 5), seconds);
+    fix.fixQuality = (readU8(r, 8) & 3) == 3 ? 1 : 0;
+    const int satellites = readU8(r, 9);
     fix.satsUsed = satellites;
     fix.fixValid = satellites > 3;
     fix.fixMode = satellites > 3 ? 7 : 3;
-    fix.longitude = i32le(r, 10) * 1e-7;
-    fix.latitude = i32le(r, 14) * 1e-7;
-    fix.altitude = i32le(r, 18) * 0.001;
-    fix.groundSpeed = i32le(r, 26) * kMmPerSToKmh;
-    fix.course = i32le(r, 30) * 1e-5;
-    fix.speedAccuracy = u32le(r, 34) * kMmPerSToKmh;
-    fix.pdop = u16le(r, 38) * 0.01;
+    fix.longitude = readI32le(r, 10) * 1e-7;
+    fix.latitude = readI32le(r, 14) * 1e-7;
+    fix.altitude = readI32le(r, 18) * 0.001;
+    fix.groundSpeed = readI32le(r, 26) * kMmPerSToKmh;
+    fix.course = readI32le(r, 30) * 1e-5;
+    fix.speedAccuracy = readU32le(r, 34) * kMmPerSToKmh;
+    fix.pdop = readU16le(r, 38) * 0.01;
     fix.hdopFix = fix.pdop;
     fix.hdopSecond = fix.pdop;
     fix.ggaMask = gga::quality | gga::satellites | gga::altitude;
