@@ -24,19 +24,19 @@ constexpr std::size_t kMaxSplitParts = 513;
 
 LogFix DecodeGeodetic(std::span<const std::uint8_t> p) {
     LogFix f;
-    f.year = Be16(p, 11);
+    f.year = readU16be(p, 11);
     f.month = p[13];
     f.day = p[14];
     f.hour = p[15];
     f.minute = p[16];
-    const unsigned ms = Be16(p, 17);
+    const unsigned ms = readU16be(p, 17);
     f.second = static_cast<int>(ms / 1000);
     f.millisecond = static_cast<int>(ms % 1000);
-    f.latitudeE7 = static_cast<std::int32_t>(Be32(p, 23));
-    f.longitudeE7 = static_cast<std::int32_t>(Be32(p, 27));
-    f.altitudeCm = static_cast<std::int32_t>(Be32(p, 31));
-    f.speedCmPerS = Be16(p, 40);
-    f.courseHundredths = Be16(p, 42);
+    f.latitudeE7 = static_cast<std::int32_t>(readU32be(p, 23));
+    f.longitudeE7 = static_cast<std::int32_t>(readU32be(p, 27));
+    f.altitudeCm = static_cast<std::int32_t>(readU32be(p, 31));
+    f.speedCmPerS = readU16be(p, 40);
+    f.courseHundredths = readU16be(p, 42);
     f.satellites = p[88];
     f.hdopTimesFive = p[89];
     return f;
@@ -94,7 +94,7 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
             ++at;
             continue;
         }
-        const std::size_t length = at + 4 <= file.size() ? Be16(file, at + 2) : 0;
+        const std::size_t length = at + 4 <= file.size() ? readU16be(file, at + 2) : 0;
         const std::size_t end = at + 4 + length + 4;
         if (length == 0 || length > kMaxSbnPayload || end > file.size()) {
             ++scan.badFrames;
@@ -102,7 +102,7 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
             continue;
         }
         std::span<const std::uint8_t> payload = file.subspan(at + 4, length);
-        if (velarun::sirfChecksum(payload) != Be16(file, at + 4 + length) || file[end - 2] != packet::kEnd1 ||
+        if (velarun::sirfChecksum(payload) != readU16be(file, at + 4 + length) || file[end - 2] != packet::kEnd1 ||
             file[end - 1] != packet::kEnd2) {
             ++scan.badFrames;
             at += 2;

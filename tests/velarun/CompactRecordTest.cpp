@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "velarun/model/UtcTime.h"
 #include "libs/binary/CompactRecord.h"
+#include "velarun/model/UtcTime.h"
 #include "velarun/readers/CompactRecordWriting.h"
 #include "velarun/readers/SbpHeader.h"
 

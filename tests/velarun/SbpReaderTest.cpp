@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "support/LoadHelpers.h"
-#include "velarun/BinaryLogBuilder.h"
-#include "velarun/model/UtcTime.h"
 #include "libs/binary/CompactRecord.h"
+#include "support/ByteBuilder.h"
+#include "support/LoadHelpers.h"
+#include "velarun/model/UtcTime.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace velarun {
@@ -11,7 +11,6 @@ namespace {
 
 using testing::ByteVector;
 using testing::LoadedSession;
-using testing::satellitesOf;
 using testing::TempDir;
 
 constexpr const char* kCannotRead = "cannot read from binary file!";
@@ -84,10 +83,10 @@ TEST(SbpReader, ReadsTheHeaderAndEveryRecordField) {
     EXPECT_NEAR(p.speedAccuracy, 0.9, 1e-12);
     EXPECT_NEAR(p.verticalSpeedAccuracy, 1.44, 1e-12);
     EXPECT_EQ(p.satsUsed, 3);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[0], 1);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[1], 3);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[2], 32);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[3], 0);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[0], 1);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[1], 3);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[2], 32);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[3], 0);
     EXPECT_EQ(p.fixScore, 42);  // 3-D fix, three satellites listed: mode 5
 
     EXPECT_EQ(s.fileFlags[0].ggaMask, 0x78u);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/LoadHelpers.h"
-#include "velarun/BinaryLogBuilder.h"
+#include "support/SirfUbxFixtures.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/DeviceText.h"
 
@@ -13,7 +13,6 @@ using testing::concat;
 using testing::GeodeticFields;
 using testing::geodeticPayload;
 using testing::LoadedSession;
-using testing::satellitesOf;
 using testing::sirfFrame;
 using testing::TempDir;
 
@@ -53,7 +52,7 @@ TEST(SirfBinaryReader, GeodeticMessageOfExtendedFirmware) {
     EXPECT_EQ(p.courseAccuracy, 0.0);
     // The used list comes from the ID mask (PRNs 1, 2, 3, 4, 6), not from the count byte.
     EXPECT_EQ(p.satsUsed, 5);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[4], 6);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[4], 6);
     EXPECT_EQ(p.fixScore, 43);
     EXPECT_TRUE(loaded.session.hasSpeedAccuracy);
     EXPECT_TRUE(loaded.session.hasVerticalSpeedAccuracy);
@@ -116,9 +115,9 @@ TEST(SirfBinaryReader, AtMostTwelveUsedSatellitesFromTheMask) {
     const LoadedSession loaded({write(dir, geodetic(f))});
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.point(0).satsUsed, 12);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[0], 17);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[11], 28);
-    EXPECT_EQ(satellitesOf(loaded, 0).usedPrn[12], 0);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[0], 17);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[11], 28);
+    EXPECT_EQ(loaded.satellites(0).usedPrn[12], 0);
 }
 
 TEST(SirfBinaryReader, DeviceTextNamesTheLoggerAndSetsTheInterval) {
@@ -173,7 +172,7 @@ TEST(SirfBinaryReader, VisibleListAndMeasurementsFillTheSatellitesInView) {
     ASSERT_TRUE(loaded.ok);
     const TrackPoint& first = loaded.point(0);
     EXPECT_EQ(first.satsInView, 14);
-    const SatelliteSlots& a = satellitesOf(loaded, 0);
+    const SatelliteSlots& a = loaded.satellites(0);
     EXPECT_EQ(a.viewPrn[11], 12);
     EXPECT_EQ(a.viewAzimuth[11], 240);
     EXPECT_EQ(a.viewElevation[11], 60);
@@ -181,7 +180,7 @@ TEST(SirfBinaryReader, VisibleListAndMeasurementsFillTheSatellitesInView) {
 
     // The measurements fill the slots from the first on; the count stays the visible list's.
     EXPECT_EQ(loaded.point(1).satsInView, 14);
-    const SatelliteSlots& b = satellitesOf(loaded, 1);
+    const SatelliteSlots& b = loaded.satellites(1);
     EXPECT_EQ(b.viewPrn[0], 7);
     EXPECT_EQ(b.viewSnr[0], 44);
     EXPECT_EQ(b.viewPrn[1], 9);

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "support/LoadHelpers.h"
-#include "velarun/BinaryLogBuilder.h"
+#include "support/SirfUbxFixtures.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 namespace {
 
+using testing::ByteBuilder;
 using testing::ByteVector;
 using testing::concat;
 using testing::LoadedSession;
-using testing::satellitesOf;
 using testing::PvtFields;
 using testing::pvtFrame;
 using testing::TempDir;
@@ -29,34 +29,27 @@ PvtFields pvtAt(std::uint32_t timeOfWeek, int second) {
 }
 
 ByteVector posLlh(std::uint32_t tow, std::int32_t lonE7, std::int32_t latE7) {
-    ByteVector p = ubxPayload(28, tow);
-    putI32le(p, 4, lonE7);
-    putI32le(p, 8, latE7);
-    putI32le(p, 16, 321500);  // 321.5 m above mean sea level
-    putU32le(p, 20, 2500);    // 2.5 m horizontal accuracy
-    putU32le(p, 24, 4000);
+    ByteBuilder p = ubxPayload(28, tow);
+    p.put(4, lonE7).put(8, latE7);
+    p.put<std::int32_t>(16, 321500);  // 321.5 m above mean sea level
+    p.put<std::uint32_t>(20, 2500);   // 2.5 m horizontal accuracy
+    p.put<std::uint32_t>(24, 4000);
     return ubxFrame(0x01, 0x02, p);
 }
 
 ByteVector velNed(std::uint32_t tow, std::uint32_t speedCmPerS) {
-    ByteVector p = ubxPayload(36, tow);
-    putU32le(p, 20, speedCmPerS);
-    putI32le(p, 24, 18000000);  // 180 degrees
-    putU32le(p, 28, 40);
-    putU32le(p, 32, 250000);
+    ByteBuilder p = ubxPayload(36, tow);
+    p.put(20, speedCmPerS);
+    p.put<std::int32_t>(24, 18000000);  // 180 degrees
+    p.put<std::uint32_t>(28, 40).put<std::uint32_t>(32, 250000);
     return ubxFrame(0x01, 0x12, p);
 }
 
 ByteVector timeUtc(std::uint32_t tow, bool valid, int year, int second) {
-    ByteVector p = ubxPayload(20, tow);
-    putI32le(p, 8, 500000000);
-    putU16le(p, 12, static_cast<std::uint16_t>(year));
-    p[14] = 1;
-    p[15] = 2;
-    p[16] = 3;
-    p[17] = 4;
-    p[18] = static_cast<std::uint8_t>(second);
-    p[19] = valid ? 0x07 : 0x06;
+    ByteBuilder p = ubxPayload(20, tow);
+    p.put<std::int32_t>(8, 500000000).put(12, static_cast<std::uint16_t>(year));
+    p.put<std::uint8_t>(14, 1).put<std::uint8_t>(15, 2).put<std::uint8_t>(16, 3).put<std::uint8_t>(17, 4);
+    p.put(18, static_cast<std::uint8_t>(second)).put<std::uint8_t>(19, valid ? 0x07 : 0x06);
     return ubxFrame(0x01, 0x21, p);
 }
 
@@ -103,14 +96,10 @@ TEST(UbxReader, NavPvtGivesOnePointPerEpochAndTheLastTwoEpochsAreDropped) {
 
 TEST(UbxReader, MessagesOfOneEpochMergeIntoOnePoint) {
     TempDir dir;
-    ByteVector dop = ubxPayload(18, 1000);
-    putU16le(dop, 6, 210);
-    putU16le(dop, 10, 180);
-    putU16le(dop, 12, 95);
-    ByteVector velEcef = ubxPayload(20, 1000);
-    putI32le(velEcef, 4, 300);
-    putI32le(velEcef, 8, -400);
-    putU32le(velEcef, 16, 50);
+    ByteBuilder dop = ubxPayload(18, 1000);
+    dop.put<std::uint16_t>(6, 210).put<std::uint16_t>(10, 180).put<std::uint16_t>(12, 95);
+    ByteBuilder velEcef = ubxPayload(20, 1000);
+    velEcef.put<std::int32_t>(4, 300).put<std::int32_t>(8, -400).put<std::uint32_t>(16, 50);
     ByteVector epochs;
     for (std::uint32_t tow : {2000u, 3000u, 4000u}) epochs = concat({epochs, posLlh(tow, 1, 2), velNed(tow, 100)});
     const LoadedSession loaded({write(dir, concat({posLlh(1000, -1234567890, 512345678), velNed(1000, 1500),
@@ -174,8 +163,8 @@ TEST(UbxReader, MessageOfTheWrongLengthClosesThePendingEpochAndIsReportedTwice) 
 // A satellite message of 14 channels; channel 5 has no signal, the first five others are used.
 ByteVector satelliteMessage(bool navSat, std::uint32_t tow) {
     const std::size_t n = 14;
-    ByteVector p = ubxPayload(8 + 12 * n, tow);
-    p[navSat ? 5 : 4] = static_cast<std::uint8_t>(n);
+    ByteBuilder p = ubxPayload(8 + 12 * n, tow);
+    p.put(navSat ? 5 : 4, static_cast<std::uint8_t>(n));
     for (std::size_t k = 0; k < n; ++k) {
         const std::size_t b = 8 + 12 * k;
         const auto id = static_cast<std::uint8_t>(k + 1);
@@ -183,17 +172,13 @@ ByteVector satelliteMessage(bool navSat, std::uint32_t tow) {
         const auto elevation = static_cast<std::int8_t>(k == 0 ? -5 : 10 + k);
         const auto azimuth = static_cast<std::int16_t>(100 * k);
         const bool used = k < 5;
-        p[b + 1] = id;
+        p.put(b + 1, id);
         if (navSat) {
-            p[b + 2] = snr;
-            p[b + 3] = static_cast<std::uint8_t>(elevation);
-            putI16le(p, b + 4, azimuth);
-            p[b + 8] = used ? 0x08 : 0x00;
+            p.put(b + 2, snr).put(b + 3, elevation).put(b + 4, azimuth);
+            p.put<std::uint8_t>(b + 8, used ? 0x08 : 0x00);
         } else {
-            p[b + 2] = used ? 0x01 : 0x00;
-            p[b + 4] = snr;
-            p[b + 5] = static_cast<std::uint8_t>(elevation);
-            putI16le(p, b + 6, azimuth);
+            p.put<std::uint8_t>(b + 2, used ? 0x01 : 0x00);
+            p.put(b + 4, snr).put(b + 5, elevation).put(b + 6, azimuth);
         }
     }
     return ubxFrame(0x01, navSat ? 0x35 : 0x30, p);
@@ -209,7 +194,7 @@ TEST(UbxReader, SatelliteMessagesFillInViewAndUsedLists) {
         const TrackPoint& p = loaded.point(0);
         EXPECT_EQ(p.satsInView, 13) << navSat;
         EXPECT_EQ(p.satsUsed, 5) << navSat;
-        const SatelliteSlots& s = satellitesOf(loaded, 0);
+        const SatelliteSlots& s = loaded.satellites(0);
         EXPECT_EQ(s.viewPrn[0], 1);
         EXPECT_EQ(s.viewElevation[0], -5);
         EXPECT_EQ(s.viewPrn[5], 7);  // channel 5 had no signal
@@ -293,17 +278,13 @@ TEST(UbxReader, NavSolPositionIsConvertedFromEarthCentredCoordinates) {
         double x = 0, y = 0, z = 0;
         toEcef(place.lat, place.lon, place.h, x, y, z);
         auto solution = [&](std::uint32_t tow) {
-            ByteVector p = ubxPayload(52, tow);
-            p[10] = 3;
-            putI32le(p, 12, static_cast<std::int32_t>(std::lround(x * 100)));
-            putI32le(p, 16, static_cast<std::int32_t>(std::lround(y * 100)));
-            putI32le(p, 20, static_cast<std::int32_t>(std::lround(z * 100)));
-            putI32le(p, 28, 300);
-            putI32le(p, 32, 0);
-            putI32le(p, 36, -400);
-            putU32le(p, 40, 35);
-            putU16le(p, 44, 180);
-            p[47] = 7;
+            ByteBuilder p = ubxPayload(52, tow);
+            p.put<std::uint8_t>(10, 3);
+            p.put(12, static_cast<std::int32_t>(std::lround(x * 100)));
+            p.put(16, static_cast<std::int32_t>(std::lround(y * 100)));
+            p.put(20, static_cast<std::int32_t>(std::lround(z * 100)));
+            p.put<std::int32_t>(28, 300).put<std::int32_t>(32, 0).put<std::int32_t>(36, -400);
+            p.put<std::uint32_t>(40, 35).put<std::uint16_t>(44, 180).put<std::uint8_t>(47, 7);
             return ubxFrame(0x01, 0x06, p);
         };
         TempDir dir;

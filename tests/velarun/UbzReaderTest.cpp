@@ -1,35 +1,26 @@
 #include <gtest/gtest.h>
 
+#include "support/ByteBuilder.h"
 #include "support/LoadHelpers.h"
-#include "velarun/BinaryLogBuilder.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 namespace {
 
+using testing::ByteBuilder;
 using testing::ByteVector;
 using testing::LoadedSession;
 using testing::TempDir;
 
 ByteVector ubzRecord(int second, std::uint8_t satellites = 8) {
-    ByteVector r(40, 0);
-    putU16le(r, 0, 2021);
-    r[2] = 3;
-    r[3] = 4;
-    r[4] = 5;
-    r[5] = 6;
-    r[6] = static_cast<std::uint8_t>(second);
-    r[7] = 125;  // 0.5 s
-    r[8] = 3;
-    r[9] = satellites;
-    putI32le(r, 10, -1234567);
-    putI32le(r, 14, 432109876);
-    putI32le(r, 18, -2500);
-    putI32le(r, 26, 5000);
-    putI32le(r, 30, 27000000);
-    putU32le(r, 34, 250);
-    putU16le(r, 38, 135);
-    return r;
+    ByteBuilder r(40);
+    r.put<std::uint16_t>(0, 2021).put<std::uint8_t>(2, 3).put<std::uint8_t>(3, 4).put<std::uint8_t>(4, 5);
+    r.put<std::uint8_t>(5, 6).put(6, static_cast<std::uint8_t>(second));
+    r.put<std::uint8_t>(7, 125);  // 0.5 s
+    r.put<std::uint8_t>(8, 3).put(9, satellites).put<std::int32_t>(10, -1234567).put<std::int32_t>(14, 432109876);
+    r.put<std::int32_t>(18, -2500).put<std::int32_t>(26, 5000).put<std::int32_t>(30, 27000000);
+    r.put<std::uint32_t>(34, 250).put<std::uint16_t>(38, 135);
+    return r.vector();
 }
 
 TEST(UbzReader, EachRecordIsAFix) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/binary/Bytes.h"
 #include "sessiongen/CivilTime.h"
 #include "sessiongen/Geodesy.h"
-#include "libs/binary/Bytes.h"
 #include "velarun/readers/UbxFrame.h"
 
 namespace velarun::sessiongen {

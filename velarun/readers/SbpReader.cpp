@@ -5,11 +5,11 @@
 #include <vector>
 
 
+#include "libs/binary/CompactRecord.h"
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/BinaryReaderMessages.h"
-#include "libs/binary/CompactRecord.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace velarun {

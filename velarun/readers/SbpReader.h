@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
-#include "velarun/load/ReaderRegistry.h"
 #include "libs/binary/CompactRecord.h"
+#include "velarun/load/ReaderRegistry.h"
 
 namespace velarun {
 

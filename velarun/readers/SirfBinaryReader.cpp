@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 
+#include "libs/binary/SirfFrame.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/BinaryReaderMessages.h"
 #include "velarun/readers/DeviceText.h"
-#include "libs/binary/SirfFrame.h"
 
 namespace velarun {
 

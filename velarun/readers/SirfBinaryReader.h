@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "velarun/load/ReaderRegistry.h"
 #include "libs/binary/Bytes.h"
+#include "velarun/load/ReaderRegistry.h"
 
 namespace velarun {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "velarun/load/LoadContext.h"
 #include "libs/binary/Bytes.h"
+#include "velarun/load/LoadContext.h"
 
 namespace velarun {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <filesystem>
 
-#include "velarun/model/PresenceMasks.h"
 #include "libs/binary/Bytes.h"
+#include "velarun/model/PresenceMasks.h"
 
 namespace velarun {
 
