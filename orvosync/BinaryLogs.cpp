@@ -2,6 +2,7 @@
 
 #include "libs/binary/CompactRecord.h"
 #include "libs/binary/SirfFrame.h"
+#include "libs/binary/SirfGeodetic.h"
 
 #include "orvosync/Bytes.h"
 #include "orvosync/Calendar.h"
@@ -16,29 +17,28 @@ namespace orvosync {
 namespace {
 
 constexpr std::size_t kMaxSbnPayload = 1024;
-constexpr std::uint8_t kGeodeticMessage = 41;
 constexpr std::size_t kGeodeticMinimumPayload = 90;
 constexpr std::uint8_t kTrackStartFlag = 0x01;
 constexpr std::uint8_t kTrackBreakFlag = 0x08;
 constexpr std::size_t kMaxSplitParts = 513;
 
 LogFix DecodeGeodetic(std::span<const std::uint8_t> p) {
+    const velarun::SirfGeodetic g = velarun::decodeSirfGeodetic(p);
     LogFix f;
-    f.year = readU16be(p, 11);
-    f.month = p[13];
-    f.day = p[14];
-    f.hour = p[15];
-    f.minute = p[16];
-    const unsigned ms = readU16be(p, 17);
-    f.second = static_cast<int>(ms / 1000);
-    f.millisecond = static_cast<int>(ms % 1000);
-    f.latitudeE7 = static_cast<std::int32_t>(readU32be(p, 23));
-    f.longitudeE7 = static_cast<std::int32_t>(readU32be(p, 27));
-    f.altitudeCm = static_cast<std::int32_t>(readU32be(p, 31));
-    f.speedCmPerS = readU16be(p, 40);
-    f.courseHundredths = readU16be(p, 42);
-    f.satellites = p[88];
-    f.hdopTimesFive = p[89];
+    f.year = g.year;
+    f.month = g.month;
+    f.day = g.day;
+    f.hour = g.hour;
+    f.minute = g.minute;
+    f.second = g.millisecondOfMinute / 1000;
+    f.millisecond = g.millisecondOfMinute % 1000;
+    f.latitudeE7 = g.latitudeE7;
+    f.longitudeE7 = g.longitudeE7;
+    f.altitudeCm = g.altitudeCm;
+    f.speedCmPerS = g.speedCmPerS;
+    f.courseHundredths = g.courseTimes100;
+    f.satellites = g.satellites;
+    f.hdopTimesFive = g.hdopTimes5;
     return f;
 }
 
@@ -108,7 +108,7 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
             at += 2;
             continue;
         }
-        if (payload[0] == kGeodeticMessage && payload.size() >= kGeodeticMinimumPayload) {
+        if (payload[0] == velarun::kSirfGeodeticId && payload.size() >= kGeodeticMinimumPayload) {
             scan.fixes.push_back(DecodeGeodetic(payload));
         }
         at = end;

@@ -4,6 +4,7 @@
 #include <bit>
 
 #include "libs/binary/SirfFrame.h"
+#include "libs/binary/SirfGeodetic.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
@@ -16,7 +17,6 @@ namespace {
 
 namespace msg = binary_messages;
 
-constexpr std::uint8_t kGeodeticId = 41;
 constexpr std::uint8_t kVisibleListId = 13;
 constexpr std::uint8_t kMeasurementId = 28;
 constexpr std::uint8_t kDeviceTextId = 253;
@@ -58,38 +58,36 @@ bool SirfBinaryReader::fileGavePoints(LoadContext& ctx) const { return ctx.sessi
 
 void SirfBinaryReader::decodeGeodetic(ByteSpan p, std::size_t declaredLength, LoadContext& ctx) {
     FixWorkspace& fix = ctx.fix;
-    fix.fixValid = readU16be(p, 1) == 0;
-    const std::uint16_t solution = readU16be(p, 3);
-    const std::uint32_t idMask = readU32be(p, 19);
-    const int idCount = std::popcount(idMask);
-    fix.fixQuality = (solution & 0x7) != 0 ? 1 : 0;
-    if (solution & 0x4)
+    const SirfGeodetic g = decodeSirfGeodetic(p);
+    fix.fixValid = g.validity == 0;
+    const int idCount = std::popcount(g.satelliteIdMask);
+    fix.fixQuality = (g.solutionType & 0x7) != 0 ? 1 : 0;
+    if (g.solutionType & 0x4)
         fix.fixMode = idCount < 5 ? 5 : 7;
     else
         fix.fixMode = 3;
 
-    const std::int64_t minuteStart =
-        utcSeconds(readU16be(p, 11), readU8(p, 13), readU8(p, 14), readU8(p, 15), readU8(p, 16), 0);
-    fix.setTimeMs(minuteStart * 1000 + readU16be(p, 17));
-    decodeUsedSatellites(idMask, fix);
-    fix.latitude = readI32be(p, 23) * 1e-7;
-    fix.longitude = readI32be(p, 27) * 1e-7;
-    fix.altitude = readI32be(p, 31) * 0.01;
-    if (readU8(p, 39) != kWgs84Datum) ctx.datumIsWgs84 = false;
-    fix.groundSpeed = readU16be(p, 40) * kCmPerSToKmh;
-    fix.course = readU16be(p, 42) * 0.01;
-    fix.verticalSpeed = readI16be(p, 46) * kCmPerSToKmh;
-    fix.pdop = readU32be(p, 50) * 0.01;
-    fix.satsUsed = readU8(p, 88) != 0 ? readU8(p, 88) : idCount;
-    fix.hdopFix = readU8(p, 89) * 0.2;
+    const std::int64_t minuteStart = utcSeconds(g.year, g.month, g.day, g.hour, g.minute, 0);
+    fix.setTimeMs(minuteStart * 1000 + g.millisecondOfMinute);
+    decodeUsedSatellites(g.satelliteIdMask, fix);
+    fix.latitude = g.latitudeE7 * 1e-7;
+    fix.longitude = g.longitudeE7 * 1e-7;
+    fix.altitude = g.altitudeCm * 0.01;
+    if (g.datum != kWgs84Datum) ctx.datumIsWgs84 = false;
+    fix.groundSpeed = g.speedCmPerS * kCmPerSToKmh;
+    fix.course = g.courseTimes100 * 0.01;
+    fix.verticalSpeed = g.climbCmPerS * kCmPerSToKmh;
+    fix.pdop = g.horizontalErrorCm * 0.01;
+    fix.satsUsed = g.satellites != 0 ? g.satellites : idCount;
+    fix.hdopFix = g.hdopTimes5 * 0.2;
     fix.hdopSecond = fix.hdopFix;
 
     const bool hasDeviceSpeed = declaredLength == kWithSpeedErrors || declaredLength == kWithDeviceSpeed;
     const bool hasSpeedErrors = declaredLength == kWithSpeedErrors;
-    fix.deviceSpeed2 = hasDeviceSpeed ? readU16be(p, 91) * kCmPerSToKmh : 0.0;
-    fix.deviceValue2 = hasDeviceSpeed ? readU16be(p, 93) * 0.01 : 0.0;
-    fix.speedAccuracy = hasSpeedErrors ? readU8(p, 95) * kCmPerSToKmh : 0.0;
-    fix.verticalSpeedAccuracy = hasSpeedErrors ? readU8(p, 96) * kCmPerSToKmh : 0.0;
+    fix.deviceSpeed2 = hasDeviceSpeed ? g.deviceSpeedCmPerS * kCmPerSToKmh : 0.0;
+    fix.deviceValue2 = hasDeviceSpeed ? g.deviceValue * 0.01 : 0.0;
+    fix.speedAccuracy = hasSpeedErrors ? g.speedErrorCmPerS * kCmPerSToKmh : 0.0;
+    fix.verticalSpeedAccuracy = hasSpeedErrors ? g.verticalSpeedErrorCmPerS * kCmPerSToKmh : 0.0;
     fix.courseAccuracy = 0.0;
     if (fix.speedAccuracy > 0.0) ctx.session().hasSpeedAccuracy = true;
     if (fix.verticalSpeedAccuracy > 0.0) ctx.session().hasVerticalSpeedAccuracy = true;
@@ -177,7 +175,7 @@ SirfBinaryReader::Outcome SirfBinaryReader::readFrame(InputFile& file, LoadConte
     if (!checkTrailer(file, ctx, declaredLength, payload)) return Outcome::Stop;
 
     switch (id) {
-        case kGeodeticId:
+        case kSirfGeodeticId:
             decodeGeodetic(prefix(payload, kGeodeticLength), declaredLength, ctx);
             ctx.commitFix();
             measurementSlot_ = 0;
