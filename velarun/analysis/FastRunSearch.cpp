@@ -41,12 +41,30 @@ Bounded speedOf(const Candidate& candidate) {
                                 : Bounded::around(candidate.speed, candidate.speedError);
 }
 
+// The device-2 partner of a candidate (two devices only), from the index when there is one.
+std::optional<std::size_t> partnerOf(const CandidateSet& set, const PickIndex* index, std::size_t k) {
+    if (index != nullptr) {
+        const std::int64_t partner = index->partner[k];
+        return partner == kNoPartner ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(partner));
+    }
+    const auto found = set.device2ByEndTime.find(set.device1[k].endTimeMs);
+    return found == set.device2ByEndTime.end() ? std::nullopt : std::optional<std::size_t>(found->second);
+}
+
 // The speed a pick compares: the candidate's own, or with two devices the mean of the pair.
-std::optional<Bounded> pickSpeed(const CandidateSet& set, const PickIndex& index, std::size_t k) {
+std::optional<Bounded> pickSpeed(const CandidateSet& set, const PickIndex* index, std::size_t k) {
     if (!set.twoDevices) return speedOf(set.device1[k]);
-    const std::int64_t partner = index.partner[k];
-    if (partner == kNoPartner) return std::nullopt;
-    return (speedOf(set.device1[k]) + speedOf(set.device2[static_cast<std::size_t>(partner)])) / Bounded::exact(2);
+    const std::optional<std::size_t> partner = partnerOf(set, index, k);
+    if (!partner) return std::nullopt;
+    return (speedOf(set.device1[k]) + speedOf(set.device2[*partner])) / Bounded::exact(2);
+}
+
+// Not taken yet, and apart from every taken run and its leg.
+bool eligible(const CandidateSet& set, std::size_t k, const std::vector<TakenRun>& taken) {
+    const Candidate& candidate = set.device1[k];
+    return std::none_of(taken.begin(), taken.end(), [&](const TakenRun& run) {
+        return run.candidate == k || overlapsTakenRun(candidate, candidate.endTimeMs, run);
+    });
 }
 
 // Only strictly positive speeds are picked.
@@ -71,7 +89,7 @@ void buildIndex(CandidateSet& set, std::shared_ptr<PickIndex>& spare) {
         PickIndex::Block& block = index->blocks[k / PickIndex::kBlock];
         block.earliestEndMs = std::min(block.earliestEndMs, endMs);
         block.latestStartMs = std::max(block.latestStartMs, endMs - static_cast<std::int64_t>(candidate.durationMs));
-        const std::optional<Bounded> speed = pickSpeed(set, *index, k);
+        const std::optional<Bounded> speed = pickSpeed(set, index.get(), k);
         if (speed && mayBePositive(*speed)) block.highest = std::max(block.highest, speed->high());
     }
     index->blocksByHighest.resize(index->blocks.size());
@@ -193,43 +211,58 @@ void FastRunSearch::measure(const RunContext& ctx, int category, const SegmentRa
 
 std::optional<PickedRun> FastRunSearch::PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                                     const std::vector<TakenRun>& taken) {
-    if (!candidates.pickIndex) buildIndex(candidates, work_->spareIndex);
-    PickIndex& index = *candidates.pickIndex;
-    // The best speed that an eligible candidate surely reaches: no candidate below it can win.
-    double threshold = 0.0;
-    index.contenders.clear();
-    for (std::size_t b : index.blocksByHighest) {
-        const PickIndex::Block& block = index.blocks[b];
-        if (!(block.highest > 0) || block.highest < threshold) break;
-        if (std::any_of(taken.begin(), taken.end(), [&](const TakenRun& run) { return blockTaken(block, run); }))
-            continue;
-        const std::size_t end = std::min((b + 1) * PickIndex::kBlock, candidates.device1.size());
-        for (std::size_t k = b * PickIndex::kBlock; k < end; ++k) {
-            const std::optional<Bounded> speed = pickSpeed(candidates, index, k);
-            if (!speed || !mayBePositive(*speed) || speed->high() < threshold) continue;
-            const Candidate& candidate = candidates.device1[k];
-            const bool rejected = std::any_of(taken.begin(), taken.end(), [&](const TakenRun& run) {
-                return run.candidate == k || overlapsTakenRun(candidate, candidate.endTimeMs, run);
-            });
-            if (rejected) continue;
-            index.contenders.push_back(k);
-            threshold = std::max(threshold, speed->low());
+    try {
+        if (!candidates.pickIndex) buildIndex(candidates, work_->spareIndex);
+        PickIndex& index = *candidates.pickIndex;
+        // The best speed that an eligible candidate surely reaches: no candidate below it can win.
+        double threshold = 0.0;
+        index.contenders.clear();
+        for (std::size_t b : index.blocksByHighest) {
+            const PickIndex::Block& block = index.blocks[b];
+            if (!(block.highest > 0) || block.highest < threshold) break;
+            if (std::any_of(taken.begin(), taken.end(), [&](const TakenRun& run) { return blockTaken(block, run); }))
+                continue;
+            const std::size_t end = std::min((b + 1) * PickIndex::kBlock, candidates.device1.size());
+            for (std::size_t k = b * PickIndex::kBlock; k < end; ++k) {
+                const std::optional<Bounded> speed = pickSpeed(candidates, &index, k);
+                if (!speed || !mayBePositive(*speed) || speed->high() < threshold || !eligible(candidates, k, taken))
+                    continue;
+                index.contenders.push_back(k);
+                threshold = std::max(threshold, speed->low());
+            }
         }
+        std::sort(index.contenders.begin(), index.contenders.end());
+        return pickMeasured(ctx, category, candidates, &index, index.contenders, threshold);
+    } catch (const std::bad_alloc&) {
+        // Without an index every candidate is looked at, twice.
+        candidates.pickIndex.reset();
+        double threshold = 0.0;
+        for (std::size_t k = 0; k < candidates.device1.size(); ++k) {
+            const std::optional<Bounded> speed = pickSpeed(candidates, nullptr, k);
+            if (speed && mayBePositive(*speed) && eligible(candidates, k, taken))
+                threshold = std::max(threshold, speed->low());
+        }
+        std::vector<std::size_t> none;
+        return pickMeasured(ctx, category, candidates, nullptr, none, threshold, &taken);
     }
-    // Measure the contenders that can still reach the threshold; the fastest wins, the earliest
-    // among equal speeds.
-    std::sort(index.contenders.begin(), index.contenders.end());
+}
+
+// Measures the contenders (in list order; with no list, every eligible candidate) that can still
+// reach the threshold; the fastest wins, the earliest among equal speeds.
+std::optional<PickedRun> FastRunSearch::pickMeasured(const RunContext& ctx, int category, CandidateSet& candidates,
+                                                     const PickIndex* index, const std::vector<std::size_t>& contenders,
+                                                     double threshold, const std::vector<TakenRun>* taken) {
     std::optional<PickedRun> best;
     double bestSpeed = 0.0;
-    for (std::size_t k : index.contenders) {
+    const std::size_t count = taken != nullptr ? candidates.device1.size() : contenders.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t k = taken != nullptr ? n : contenders[n];
         const std::optional<Bounded> estimate = pickSpeed(candidates, index, k);
-        if (estimate->high() < threshold) continue;
+        if (!estimate || !mayBePositive(*estimate) || estimate->high() < threshold) continue;
+        if (taken != nullptr && !eligible(candidates, k, *taken)) continue;
         measure(ctx, category, candidates.segment1, candidates.device1[k]);
-        std::optional<std::size_t> partner;
-        if (candidates.twoDevices) {
-            partner = static_cast<std::size_t>(index.partner[k]);
-            measure(ctx, category, candidates.segment2, candidates.device2[*partner]);
-        }
+        const std::optional<std::size_t> partner = candidates.twoDevices ? partnerOf(candidates, index, k) : std::nullopt;
+        if (partner) measure(ctx, category, candidates.segment2, candidates.device2[*partner]);
         const double speed = pickSpeed(candidates, index, k)->value();
         if (!(speed > bestSpeed)) continue;
         bestSpeed = speed;

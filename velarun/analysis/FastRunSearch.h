@@ -28,6 +28,10 @@ private:
     struct Workspace;
 
     void measure(const RunContext& ctx, int category, const SegmentRange& segment, Candidate& candidate);
+    // `taken` given: every candidate is a contender, the eligible ones are measured.
+    std::optional<PickedRun> pickMeasured(const RunContext& ctx, int category, CandidateSet& candidates,
+                                          const PickIndex* index, const std::vector<std::size_t>& contenders,
+                                          double threshold, const std::vector<TakenRun>* taken = nullptr);
 
     std::unique_ptr<Workspace> work_;
 };
