@@ -43,7 +43,13 @@ bool noFullWindowLeft(const RunContext& ctx, int category, std::int64_t startMs)
 }
 
 Candidate candidateOf(const RunContext& ctx, const MeasuredRun& run, std::size_t start) {
-    return {run.speed, run.length, run.endIndex, run.durationMs, 0.0f, ctx.points[run.endIndex].timeMs, start};
+    return {run.speed,
+            run.length,
+            static_cast<std::uint32_t>(run.endIndex),
+            run.durationMs,
+            0.0f,
+            static_cast<std::uint32_t>(start),
+            ctx.points[run.endIndex].timeMs};
 }
 
 MeasureResult measureCandidate(const RunContext& ctx, std::size_t& position, int category, std::size_t segmentEnd,

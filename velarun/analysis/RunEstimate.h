@@ -12,7 +12,7 @@ namespace velarun {
 // No run from `start`, as MeasureRun leaves it.
 inline Candidate noRunFrom(std::size_t start) {
     Candidate run;
-    run.start = start;
+    run.start = static_cast<std::uint32_t>(start);
     return run;
 }
 
@@ -25,7 +25,13 @@ inline Candidate estimatedRun(double speed, double speedError, double length, st
     // floats) for an estimate, however close its bound.
     const float rounded = static_cast<float>(speedError * (1 + 0x1p-20));
     const float error = speedError == 0.0 ? 0.0f : std::max(rounded, 1e-30f);
-    return {speed, length, end, static_cast<std::uint32_t>(durationMs), error, endTimeMs, start};
+    return {speed,
+            length,
+            static_cast<std::uint32_t>(end),
+            static_cast<std::uint32_t>(durationMs),
+            error,
+            static_cast<std::uint32_t>(start),
+            endTimeMs};
 }
 
 // The same from bounds: measured when both are 0.

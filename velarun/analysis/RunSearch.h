@@ -16,15 +16,16 @@ namespace velarun {
 struct Candidate {
     double speed = 0.0;
     double length = 0.0;  // metres; seconds for interpolated distance runs
-    std::size_t endIndex = 0;
+    // Point indices in 32 bits (no session holds more points): a long session's lists are long.
+    std::uint32_t endIndex = 0;
     std::uint32_t durationMs = 0;
     // 0: speed and length are the measured values. Otherwise the speed is an estimate that lies
     // at most this far from the measured speed, and the length is an estimate as well; the end
     // and the duration are always exact.
     float speedError = 0.0f;
-    std::int64_t endTimeMs = 0;  // of the end point
     // The point the run was measured from.
-    std::size_t start = 0;
+    std::uint32_t start = 0;
+    std::int64_t endTimeMs = 0;  // of the end point
 
     bool measured() const { return speedError == 0.0; }
 };
