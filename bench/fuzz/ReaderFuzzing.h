@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <string>
 
+#include "velarun/load/LoadFiles.h"
 #include "velarun/load/ReadGPSFiles.h"
+#include "velarun/model/UtcTime.h"
 #include "velarun/platform/UserInterface.h"
 
 namespace velarun::fuzzing {
@@ -27,21 +29,53 @@ public:
     bool openExternally(const std::string&) override { return false; }
 };
 
-inline int readAsFile(const std::uint8_t* data, std::size_t size, const char* extension) {
+// The input as a file of the given extension (with its dot), whose path stays the same for
+// the whole run.
+inline const std::string& inputAsFile(const std::uint8_t* data, std::size_t size, const char* extension) {
     static const std::string path = "/dev/shm/velarun-fuzz-" + std::to_string(getpid()) + extension;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
-    Session session;
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    return path;
+}
+
+// Every fix is kept and long pauses split, to reach as much of the loader as possible.
+inline void prepareSession(Session& session) {
     session.minSpeedKnots = 0;
     session.splitHours = 1;
-    SilentUserInterface ui;
-    ReadGPSFiles(session, {path}, ui);
-    // The segments must account for exactly the points that were read.
+}
+
+// What was read must hold together: the segments account for exactly the points, and every
+// point time lies where the difference of two of them is a valid number.
+inline void checkSession(const Session& session) {
     std::size_t counted = 0;
     for (const auto& segment : session.segments) counted += static_cast<std::size_t>(segment.pointCount);
     if (!session.segments.empty() && counted != session.pointCount()) __builtin_trap();
+    for (const auto& point : session.points.all())
+        if (point.timeMs != boundedTimeMs(point.timeMs)) __builtin_trap();
+}
+
+inline int readAsFile(const std::uint8_t* data, std::size_t size, const char* extension) {
+    const std::string& path = inputAsFile(data, size, extension);
+    Session session;
+    prepareSession(session);
+    SilentUserInterface ui;
+    ReadGPSFiles(session, {path}, ui);
+    checkSession(session);
+    return 0;
+}
+
+// Through LoadFiles, for the logs read in place of the track formats.
+inline int loadAsFile(const std::uint8_t* data, std::size_t size, const char* extension) {
+    const std::string& path = inputAsFile(data, size, extension);
+    Session session;
+    prepareSession(session);
+    SilentUserInterface ui;
+    AppSettings app;
+    LoadServices services{ui, app, {}, {}};
+    LoadFiles(session, {path}, services);
+    checkSession(session);
     return 0;
 }
 

@@ -24,6 +24,11 @@ struct LoadedSession {
         ok = ReadGPSFiles(session, paths, ui);
     }
     const TrackPoint& point(std::size_t i) const { return session.points[i]; }
+    std::vector<int> segmentCounts() const {
+        std::vector<int> counts;
+        for (const auto& segment : session.segments) counts.push_back(segment.pointCount);
+        return counts;
+    }
 };
 
 }  // namespace velarun::testing

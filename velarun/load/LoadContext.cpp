@@ -30,9 +30,10 @@ void LoadContext::startFile(int fileIndex, SourceFormat format) {
 int LoadContext::identityUnit() const { return session_.fileCount == 2 && fileIndex_ == 1 ? 1 : 0; }
 
 std::int64_t LoadContext::fixTimeMs() const {
-    if (!fix.timeIsDateAndClock) return fix.timeMs;
+    if (!fix.timeIsDateAndClock) return boundedTimeMs(fix.timeMs);
     const std::int64_t minuteStart = utcSeconds(2000 + fix.year2, fix.month, fix.day, fix.hours, fix.minutes, 0);
-    return minuteStart * 1000 + roundToInt64(fix.seconds * 1000.0);
+    // Each part held in range first, so that absurd fields cannot overflow the sum.
+    return boundedTimeMs(boundedTimeMs(minuteStart * 1000) + roundToInt64(fix.seconds * 1000.0));
 }
 
 void LoadContext::copyFixInto(TrackPoint& point) {
@@ -173,7 +174,8 @@ void LoadContext::commitFix() {
 
 void LoadContext::commitDirectRecord() {
     const std::size_t index = session_.points.size();
-    const TrackPoint& point = session_.points[index];
+    TrackPoint& point = session_.points[index];
+    point.timeMs = boundedTimeMs(point.timeMs);
     if (index > 0 && session_.splitHours > 0 && pointsInSegment > 0 &&
         point.timeMs - session_.points[index - 1].timeMs > session_.splitHours * kMsPerHour) {
         closeCurrentSegment();
@@ -184,6 +186,8 @@ void LoadContext::commitDirectRecord() {
 
 bool LoadContext::advancePoint() {
     PointArray& points = session_.points;
+    // Readers of whole documents write their records here directly.
+    points[points.size()].timeMs = boundedTimeMs(points[points.size()].timeMs);
     points.setSize(points.size() + 1);
     ++pointsInSegment;
     if (points.size() < points.capacity()) return true;
@@ -215,6 +219,17 @@ void LoadContext::closeSegment(std::size_t end, int count, int trackInfo) {
 
 void LoadContext::closeCurrentSegment() {
     closeSegment(session_.points.size(), pointsInSegment, static_cast<int>(session_.trackInfos.size()));
+}
+
+void LoadContext::closeCurrentSegmentNamed(std::string name) {
+    if (pointsInSegment <= 0) return;  // segments are never empty
+    TrackSegment segment;
+    segment.name = std::move(name);
+    segment.trackInfo = static_cast<int>(session_.trackInfos.size());
+    segment.pointCount = pointsInSegment;
+    segment.sourceFile = fileIndex_;
+    session_.segments.push_back(std::move(segment));
+    pointsInSegment = 0;
 }
 
 }  // namespace velarun

@@ -64,6 +64,9 @@ public:
     // Closes the current segment (pointsInSegment points ending at pointCount) for the track
     // info the loader appends at the end of this file.
     void closeCurrentSegment();
+    // Closes the current segment under a name the format itself gives it; the segment then
+    // holds no point any more, so the loader adds no segment of its own for these points.
+    void closeCurrentSegmentNamed(std::string name);
 
 private:
     std::int64_t fixTimeMs() const;

@@ -15,17 +15,6 @@ namespace {
 
 using namespace load_messages;
 
-void resetDocumentFlags(Session& session) {
-    session.timezoneHours = 0;
-    session.hasVdop = false;
-    session.hasPdop = false;
-    session.hasSpeedAccuracy = false;
-    session.hasVerticalSpeedAccuracy = false;
-    session.hasCourseAccuracy = false;
-    session.uBloxSource = false;
-    session.averageTwoUnits = false;
-}
-
 std::size_t initialCapacity(const std::string& firstPath) {
     const auto format = formatForExtensionPrefix(extensionOf(firstPath));
     const FormatReader* reader = format ? readerFor(*format) : nullptr;
@@ -42,6 +31,12 @@ void reportOpenGpxElements(LoadContext& ctx) {
     if (open.trackPoint) ctx.showMessage(kTrackpointEndNotFound);
 }
 
+// Formats whose readers close and name every segment of a file themselves: the .tk1 and .tk2 logs
+// (one segment per logged track, or one for the whole log) and the XML dialects.
+bool namesOwnSegments(SourceFormat format) {
+    return format == SourceFormat::Tk1 || format == SourceFormat::Tk2 || format == SourceFormat::Xml;
+}
+
 // Segments and the track info the loader adds when a file ends.
 void finishFile(LoadContext& ctx, SourceFormat format) {
     Session& session = ctx.session();
@@ -49,7 +44,7 @@ void finishFile(LoadContext& ctx, SourceFormat format) {
         reportOpenGpxElements(ctx);
         return;
     }
-    if (ctx.pointsInSegment > 0 && format != SourceFormat::Tk1 && format != SourceFormat::Xml) {
+    if (ctx.pointsInSegment > 0 && !namesOwnSegments(format)) {
         ctx.closeCurrentSegment();
         if (format == SourceFormat::Nmea) ctx.description = kNoTrackName;
     }
@@ -114,6 +109,17 @@ bool readAll(Session& session, const std::vector<std::string>& paths, UserInterf
 }
 
 }  // namespace
+
+void resetDocumentFlags(Session& session) {
+    session.timezoneHours = 0;
+    session.hasVdop = false;
+    session.hasPdop = false;
+    session.hasSpeedAccuracy = false;
+    session.hasVerticalSpeedAccuracy = false;
+    session.hasCourseAccuracy = false;
+    session.uBloxSource = false;
+    session.averageTwoUnits = false;
+}
 
 bool ReadGPSFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
     if (paths.empty()) return false;

@@ -1,11 +1,19 @@
 #include "velarun/load/ReaderRegistry.h"
 
-#include <cctype>
+#include <strings.h>
 
 #include "velarun/load/LoadMessages.h"
+#include "velarun/readers/FitReader.h"
 #include "velarun/readers/GpxReader.h"
+#include "velarun/readers/GpyReader.h"
+#include "velarun/readers/MagellanLogReader.h"
 #include "velarun/readers/NmeaReader.h"
+#include "velarun/readers/OaoReader.h"
+#include "velarun/readers/PosReader.h"
+#include "velarun/readers/RnxReader.h"
 #include "velarun/readers/SmlReader.h"
+#include "velarun/readers/Tk1Reader.h"
+#include "velarun/readers/Tk2Reader.h"
 #include "velarun/readers/XmlDialectReader.h"
 
 namespace velarun {
@@ -18,6 +26,13 @@ std::unique_ptr<RecordReader> make() {
 }
 
 const FormatReader kNmea{&make<NmeaReader>, nullptr, nullptr, nullptr};
+const FormatReader kRnx{&make<RnxReader>, nullptr, nullptr, nullptr};
+const FormatReader kPos{&make<PosReader>, nullptr, nullptr, nullptr};
+const FormatReader kOao{&make<OaoReader>, nullptr, nullptr, nullptr};
+const FormatReader kTk1{&make<Tk1Reader>, nullptr, nullptr, nullptr};
+const FormatReader kTk2{&make<Tk2Reader>, nullptr, nullptr, nullptr};
+const FormatReader kGpy{&make<GpyReader>, nullptr, nullptr, nullptr};
+const FormatReader kFit{&make<FitReader>, nullptr, nullptr, nullptr};
 const FormatReader kGpx{nullptr, &readGpxFile, load_messages::kGpxReaderFailed, nullptr};
 const FormatReader kSml{nullptr, &readSmlFile, load_messages::kSmlReaderFailed, nullptr};
 const FormatReader kXml{nullptr, &readXmlDialectFile, load_messages::kXmlReaderFailed, nullptr};
@@ -35,24 +50,31 @@ const FormatReader* readerFor(SourceFormat format) {
         case SourceFormat::Xml:
             return &kXml;
         case SourceFormat::Rnx:
+            return &kRnx;
         case SourceFormat::Pos:
+            return &kPos;
+        case SourceFormat::Oao:
+            return &kOao;
+        case SourceFormat::Tk1:
+            return &kTk1;
+        case SourceFormat::Tk2:
+            return &kTk2;
+        case SourceFormat::Gpy:
+            return &kGpy;
+        case SourceFormat::Fit:
+            return &kFit;
         case SourceFormat::Sbn:
         case SourceFormat::Bin:
         case SourceFormat::Sbp:
         case SourceFormat::Ubx:
         case SourceFormat::Ubz:
-        case SourceFormat::Oao:
-        case SourceFormat::Tk1:
-        case SourceFormat::Tk2:
-        case SourceFormat::Fit:
-        case SourceFormat::Gpy:
             return nullptr;
     }
     return nullptr;
 }
 
 AlternateLoader alternateLoaderFor(const std::string& extension) {
-    (void)extension;
+    if (strcasecmp(extension.c_str(), "log") == 0) return &readMagellanLog;
     return nullptr;
 }
 

@@ -12,6 +12,13 @@ std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int 
 // Seconds since 1970 of a calendar time given in the computer's local time zone.
 std::int64_t localSeconds(int year, int month, int day, int hour, int minute, int second);
 
+// Point times are kept within this distance of 1970 (some 30 000 years), so that the
+// difference of any two point times is a valid number; a damaged file can hold any bits.
+inline constexpr std::int64_t kTimeLimitMs = 1000000000000000;
+inline constexpr std::int64_t boundedTimeMs(std::int64_t timeMs) {
+    return timeMs < -kTimeLimitMs ? -kTimeLimitMs : timeMs > kTimeLimitMs ? kTimeLimitMs : timeMs;
+}
+
 struct CalendarTime {
     int year, month, day, hour, minute, second, millisecond;
 };

@@ -1,0 +1,68 @@
+#include "velarun/readers/FitReader.h"
+
+#include <vector>
+
+#include "velarun/model/PresenceMasks.h"
+#include "velarun/readers/fit/FitDecoder.h"
+
+namespace velarun {
+
+namespace {
+
+constexpr std::int64_t kFitEpochSeconds = 631065600;  // 1989-12-31 00:00:00 UTC
+constexpr double kDegreesPerSemicircle = 180.0 / 2147483648.0;
+constexpr double kMetresPerSecondToKmh = 3.6;
+constexpr double kHdopPerUnit = 0.2;
+constexpr double kAltitudePerUnit = 0.2;
+constexpr double kAltitudeOffset = 500.0;
+constexpr double kDegreesPerHeadingUnit = 0.1;
+constexpr std::int32_t kFileIntervalMs = 1000;
+constexpr int kMostSatellites = 32;
+
+void commitRecord(const FitRecord& record, LoadContext& ctx) {
+    FixWorkspace& fix = ctx.fix;
+    fix.setTimeMs((kFitEpochSeconds + record.time) * 1000);
+    fix.latitude = record.latitude * kDegreesPerSemicircle;
+    fix.longitude = record.longitude * kDegreesPerSemicircle;
+    fix.groundSpeed = record.speed * kMetresPerSecondToKmh;
+    fix.fixValid = true;
+    fix.fixQuality = 1;
+    fix.ggaMask = gga::quality;
+    // A record gives a point of its own: what it does not carry is not taken from the one before.
+    fix.satsUsed = 0;
+    fix.course = 0.0;
+    if (record.satellites >= 1 && record.satellites <= kMostSatellites) {
+        fix.satsUsed = record.satellites;
+        fix.ggaMask |= gga::satellites;
+    }
+    if (record.hdop != 0) {
+        fix.hdopFix = record.hdop * kHdopPerUnit;
+        fix.ggaMask |= gga::hdop;
+    }
+    if (record.altitude != 0) {
+        fix.altitude = record.altitude * kAltitudePerUnit - kAltitudeOffset;
+        fix.ggaMask |= gga::altitude;
+    }
+    fix.rmcMask = rmc::time | rmc::status | rmc::latitude | rmc::longitude | rmc::speed | rmc::date;
+    if (record.heading != 0) {
+        fix.course = record.heading * kDegreesPerHeadingUnit;
+        fix.rmcMask |= rmc::course;
+    }
+    ctx.commitFix();
+}
+
+}  // namespace
+
+void FitReader::read(InputFile& file, LoadContext& ctx) {
+    ctx.session().sampleIntervalMs[static_cast<std::size_t>(ctx.fileIndex())] = kFileIntervalMs;
+    const std::int64_t size = file.size();
+    if (size <= 0) return;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    bytes.resize(file.readSome(bytes.data(), bytes.size()));
+    for (const FitRecord& record : decodeFit(bytes).records) {
+        if (ctx.stopReading) break;
+        commitRecord(record, ctx);
+    }
+}
+
+}  // namespace velarun
