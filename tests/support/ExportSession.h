@@ -96,6 +96,16 @@ inline Session exportSession() {
     return session;
 }
 
+// The first lines of every GPX file the program writes, up to its link.
+inline const std::string kGpxHead =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+    "<gpx xmlns=\"https://velarun.org\" creator=\"Velarun V6.197\">\n"
+    "\n"
+    "  <metadata>\n"
+    "    <link href=\"https://velarun.org\">\n"
+    "      <text>Velarun</text>\n"
+    "    </link>\n";
+
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

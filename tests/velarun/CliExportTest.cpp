@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "support/ExportSession.h"
 #include "support/NmeaLines.h"
@@ -39,7 +41,7 @@ TEST(CliExport, EveryTypeWritesItsFormat) {
     };
     const Case cases[] = {
         {"gpx", "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\r\n<gpx "},
-        {"nmea", "$GPGGA,100000.000,5330.000000,N,300.000000,W,0,08,0.9,10.0,M,,,,*"},
+        {"nmea", "$GPGGA,100000.000,5330.000000,N,300.000000,W,0,08,0.9,60.0,M,,,,*"},
         {"csv", "Datum:,WGS-84\r\n"},
         {"dat", "37.040\r\n"},
         {"xml", "<?xml version=\"1.0\" ?>\r\n<pma_xml_export "},
@@ -92,6 +94,9 @@ TEST(CliExport, FailuresSetTheExitCode) {
     const ProgramResult result = runProgram("velarun-cli", {"export", "--type", "gpx", "-o", out, ride});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, "cannot open '" + out + "' for writing!\n");
+    // The dump is saved at the end and never reported, but the exit code tells.
+    EXPECT_EQ(runProgram("velarun-cli", {"export", "--type", "xml", "-o", dir.path("missing/out.xml"), ride}).exitCode,
+              1);
     EXPECT_NE(runProgram("velarun-cli", {"export", "--type", "kml", "-o", out, ride}).exitCode, 0);
 }
 
@@ -101,8 +106,9 @@ TEST(CliKml, AnalysedPointsAsOneLine) {
     const std::string out = dir.path("ride.kml");
     ASSERT_EQ(runProgram("velarun-cli", {"kml", "-o", out, ride}).exitCode, 0);
     const std::string kml = readFile(out);
-    // Altitude 10 m from the fix data; the first point is not analysed (no predecessor).
-    EXPECT_NE(kml.find("\t      <coordinates>\r\n-3.00000000,53.50000000,10.00 -3.00000000,53.50000000,10.00 "),
+    // Altitude 60 m from the fix data (10 m above the geoid, which lies 50 m above the ellipsoid);
+    // the first point is not analysed (no predecessor).
+    EXPECT_NE(kml.find("\t      <coordinates>\r\n-3.00000000,53.50000000,60.00 -3.00000000,53.50000000,60.00 "),
               std::string::npos)
         << kml;
     ASSERT_EQ(runProgram("velarun-cli", {"kml", "-o", out, "--speed-elevation", ride}).exitCode, 0);
@@ -158,7 +164,25 @@ TEST(CliExport, SampleSession) {
 
     result = runProgram("velarun-cli", {"kml", "-o", dir.path("sample.kml"), kSample});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_GT(readFile(dir.path("sample.kml")).size(), 3000u * 35u);  // about one point a second
+    // One segment at 5 Hz: every fifth point, of those the analysis used.
+    std::size_t expected = 0;
+    std::stringstream rows(runProgram("velarun-cli", {"points", kSample}).out);
+    std::string row;
+    std::getline(rows, row);  // the header
+    while (std::getline(rows, row)) {
+        std::vector<std::string> columns;
+        std::stringstream fields(row);
+        for (std::string field; std::getline(fields, field, ',');) columns.push_back(field);
+        ASSERT_GT(columns.size(), 11u) << row;
+        if (std::stoul(columns[0]) % 5 == 0 && columns[11] != "0") ++expected;
+    }
+    const std::vector<std::string> kml = lines(readFile(dir.path("sample.kml")));
+    const auto opening = std::find(kml.begin(), kml.end(), "\t      <coordinates>");
+    ASSERT_NE(opening, kml.end());
+    ASSERT_NE(opening + 1, kml.end());
+    const std::string& tuples = *(opening + 1);
+    EXPECT_GT(expected, 2000u);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(tuples.begin(), tuples.end(), ' ')), expected);
 }
 
 }  // namespace

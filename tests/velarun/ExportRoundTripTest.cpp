@@ -29,10 +29,11 @@ struct Format {
     Precision precision;
 };
 
-// Half a unit of the last written digit, one unit where the writer truncates negative values.
+// Half a unit of the last written digit where the value is printed; the integer formats add 0.5
+// and truncate toward zero, which is off by up to one and a half units for negative values.
 const Format kGpx{"gpx", kGpxEntry, ".gpx", {0.51e-9, 0.0051, 0.0005 * 3.6 * 1.01, 0.00051, 0.0051}};
 const Format kNmea{"nmea", kNmeaEntry, ".txt", {0.51e-6 / 60, 0.051, 0.005 * 1.852 * 1.01, 0.0051, 0.051}};
-const Format kXml{"xml", kXmlEntry, ".xml", {1.01e-7, 0.101, 0.0036 * 1.01, 1.01e-5, 0.0101}};
+const Format kXml{"xml", kXmlEntry, ".xml", {1.51e-7, 0.151, 0.0036 * 1.51, 1.51e-5, 0.0151}};
 
 struct Source {
     const char* name;

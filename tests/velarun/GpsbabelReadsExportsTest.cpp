@@ -22,7 +22,9 @@ struct BabelPoint {
     std::int64_t timeMs = 0;
 };
 
-std::vector<std::string> fields(const std::string& line) {
+// The comma-separated fields of a line; gpsbabel ends its lines with CR LF.
+std::vector<std::string> fields(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> result;
     std::stringstream in(line);
     std::string field;
@@ -48,7 +50,6 @@ std::optional<std::vector<BabelPoint>> readWithGpsbabel(const std::string& forma
     const std::size_t lat = column("Latitude"), lon = column("Longitude"), date = column("Date"), time = column("Time");
     std::vector<BabelPoint> points;
     while (std::getline(out, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> f = fields(line);
         if (f.size() <= std::max({lat, lon, date, time})) return std::nullopt;
         BabelPoint p;

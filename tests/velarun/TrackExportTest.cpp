@@ -79,13 +79,7 @@ const std::string kGpxPoint2 =
 
 std::string gpxFile(const std::string& segment0, const std::string& segment1) {
     return crlf(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-        "<gpx xmlns=\"https://velarun.org\" creator=\"Velarun V6.197\">\n"
-        "\n"
-        "  <metadata>\n"
-        "    <link href=\"https://velarun.org\">\n"
-        "      <text>Velarun</text>\n"
-        "    </link>\n"
+        kGpxHead +
         "    <username>Tom &amp; Jerry &lt;crew&gt;</username>\n"
         "    <device>GT-31</device>\n"
         "    <firmware>1.4B</firmware>\n"
@@ -310,7 +304,14 @@ TEST_F(TrackExport, Failures) {
     EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"cannot open '" + dir.path("missing/ride.gpx") + "' for writing!"});
 
+    // Write errors of the text formats are not reported, but the export is not taken as done.
     ui.messages.clear();
+    if (std::filesystem::exists("/dev/full")) {
+        ui.fileToSave = ChosenFile{"/dev/full", kGpx};
+        EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
+        EXPECT_TRUE(ui.messages.empty());
+    }
+
     session.selectedSegments.clear();
     EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
     Session empty;

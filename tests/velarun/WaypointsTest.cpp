@@ -150,13 +150,7 @@ TEST(SaveWaypointsTest, WritesGpxThatReadsBack) {
     ASSERT_TRUE(SaveWaypoints(waypoints, ui, 1700000000));
     ASSERT_EQ(ui.offeredTypes.size(), 2u);
     EXPECT_EQ(ui.offeredTypes[0].description, "GPS Waypoint-filenames (*.gpx)");
-    EXPECT_EQ(readFile(path), crlf("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-                                   "<gpx xmlns=\"https://velarun.org\" creator=\"Velarun V6.197\">\n"
-                                   "\n"
-                                   "  <metadata>\n"
-                                   "    <link href=\"https://velarun.org\">\n"
-                                   "      <text>Velarun</text>\n"
-                                   "    </link>\n"
+    EXPECT_EQ(readFile(path), crlf(kGpxHead +
                                    "    <time>2023-11-14T22:13:20Z</time>\n"
                                    "  </metadata>\n"
                                    "\n"
@@ -211,6 +205,7 @@ protected:
         std::filesystem::create_directories(dir.path("bin"));
         tool = dir.write("bin/orvosync", "");
         ::chmod(tool.c_str(), 0755);
+        std::filesystem::create_directories(dir.path("my.logs"));
         dump = dir.write("my.logs/waypoints.bin", std::string(64, '\0'));
     }
 

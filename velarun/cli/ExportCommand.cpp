@@ -34,15 +34,11 @@ void addExportCommand(CLI::App& app, int& exitCode) {
     command->add_option("-o,--output", options->output, "file to write")->required();
     command->add_flag("--time-range", options->timeRange, "write only the points within the time limits (--limits)");
     command->callback([options, &exitCode] {
-        TerminalUserInterface ui;
-        Session session;
-        if (!loadAndAnalyse(options->files, session, ui)) {
-            exitCode = 1;
-            return;
-        }
-        ui.presetFile(options->output, kTypePatterns.at(options->type));
-        ui.answer(export_texts::kTimeRangeQuestion, options->timeRange);
-        if (!SaveTrackpoints(trackExportInput(session), ui)) exitCode = 1;
+        runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
+            ui.presetFile(options->output, kTypePatterns.at(options->type));
+            ui.answer(export_texts::kTimeRangeQuestion, options->timeRange);
+            return SaveTrackpoints(trackExportInput(session), ui);
+        });
     });
 }
 

@@ -26,18 +26,14 @@ void addKmlCommand(CLI::App& app, int& exitCode) {
     command->add_option("-o,--output", options->output, "file to write")->required();
     command->add_flag("--speed-elevation", options->speedElevation, "the speed in knots as the height of each point");
     command->callback([options, &exitCode] {
-        TerminalUserInterface ui;
-        Session session;
-        if (!loadAndAnalyse(options->files, session, ui)) {
-            exitCode = 1;
-            return;
-        }
-        ui.answer(export_texts::kSpeedElevationQuestion, options->speedElevation);
-        if (!WriteKml(options->output, session.selectedSegments, segmentPointCounts(session), session.points.all(),
-                      overlayPointChoice(session), ui)) {
+        runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
+            ui.answer(export_texts::kSpeedElevationQuestion, options->speedElevation);
+            if (WriteKml(options->output, session.selectedSegments, segmentPointCounts(session),
+                         session.points.all(), overlayPointChoice(session), ui))
+                return true;
             ui.showMessage(export_texts::kCannotSaveKml);
-            exitCode = 1;
-        }
+            return false;
+        });
     });
 }
 

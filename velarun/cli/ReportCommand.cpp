@@ -23,18 +23,13 @@ void addReportCommand(CLI::App& app, int& exitCode) {
     options->files.addTo(*command);
     command->add_option("--save", options->savePath, "also write the text to this file, with CR LF line ends");
     command->callback([options, &exitCode] {
-        TerminalUserInterface ui;
-        Session session;
-        if (!loadAndAnalyse(options->files, session, ui)) {
-            exitCode = 1;
-            return;
-        }
-        const std::string& text = textToSave(session);
-        std::fputs(text.c_str(), stdout);
-        if (!options->savePath.empty() && !SaveResults(text, options->savePath)) {
+        runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface&) {
+            const std::string& text = textToSave(session);
+            std::fputs(text.c_str(), stdout);
+            if (options->savePath.empty() || SaveResults(text, options->savePath)) return true;
             std::fprintf(stderr, "cannot write '%s'\n", options->savePath.c_str());
-            exitCode = 1;
-        }
+            return false;
+        });
     });
 }
 

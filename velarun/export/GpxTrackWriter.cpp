@@ -71,7 +71,7 @@ public:
 
     void endSegment() override { file_.write("    </trkseg>\n"); }
 
-    void end() override { file_.write("  </trk>\n</gpx>\n"); }
+    bool end() override { return file_.write("  </trk>\n</gpx>\n"); }
 
 private:
     // The identity texts come from the files read and may hold any character.

@@ -106,9 +106,8 @@ bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui) {
     const std::unique_ptr<TrackWriter> writer = makeTrackWriter(*type, context, file);
     if (!writer || !writer->begin()) return false;
     writeSegments(input, *writer, limited);
-    writer->end();
-    file.close();
-    return true;
+    const bool ended = writer->end();
+    return file.close() && ended;
 }
 
 std::unique_ptr<TrackWriter> makeTrackWriter(TrackFormat format, const WriterContext& context, OutputFile& file) {

@@ -36,7 +36,8 @@ public:
     // False skips the rest of the segment.
     virtual bool write(const WrittenPoint& point) = 0;
     virtual void endSegment() {}
-    virtual void end() {}
+    // False when the file could not be completed (not reported, as the format never did).
+    virtual bool end() { return true; }
 };
 
 // The writer of a format; nothing for "All Files". Writers that need an open file get it.

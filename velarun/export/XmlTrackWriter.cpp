@@ -30,11 +30,13 @@ class FileXmlWriter : public pugi::xml_writer {
 public:
     explicit FileXmlWriter(OutputFile& file) : file_(file) {}
     void write(const void* data, std::size_t size) override {
-        file_.write(std::string_view(static_cast<const char*>(data), size));
+        ok_ = file_.write(std::string_view(static_cast<const char*>(data), size)) && ok_;
     }
+    bool ok() const { return ok_; }
 
 private:
     OutputFile& file_;
+    bool ok_ = true;
 };
 
 class XmlTrackWriter : public TrackWriter {
@@ -74,13 +76,14 @@ public:
     }
 
     // A failure to save is not reported, as the other text formats do not report write errors.
-    void end() override {
+    bool end() override {
         OutputFile file;
-        if (!file.open(path_, OutputFile::Mode::Text)) return;
-        file.write("<?xml version=\"1.0\" ?>\n");
+        if (!file.open(path_, OutputFile::Mode::Text)) return false;
+        bool written = file.write("<?xml version=\"1.0\" ?>\n");
         FileXmlWriter writer(file);
         document_.save(writer, "    ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-        file.close();
+        written = writer.ok() && written;
+        return file.close() && written;
     }
 
 private:
