@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "velarun/analysis/SaveResults.h"
+#include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/Loading.h"
 
@@ -27,7 +28,7 @@ void addReportCommand(CLI::App& app, int& exitCode) {
             const std::string& text = textToSave(session);
             std::fputs(text.c_str(), stdout);
             if (options->savePath.empty() || SaveResults(text, options->savePath)) return true;
-            std::fprintf(stderr, "cannot write '%s'\n", options->savePath.c_str());
+            std::fprintf(stderr, messages::kCannotWrite, options->savePath.c_str());
             return false;
         });
     });

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <memory>
 
+#include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/SpawnProcessRunner.h"
 #include "velarun/cli/TerminalUserInterface.h"
@@ -75,7 +76,7 @@ void addWaypointsCommand(CLI::App& app, int& exitCode) {
         if (options->gpxOutput.empty()) return;
         ui.presetFile(options->gpxOutput, "*.gpx");
         if (!SaveWaypoints(session.waypoints, ui, static_cast<std::int64_t>(std::time(nullptr)))) {
-            std::fprintf(stderr, "cannot write '%s'\n", options->gpxOutput.c_str());
+            std::fprintf(stderr, messages::kCannotWrite, options->gpxOutput.c_str());
             exitCode = 1;
         }
     });
