@@ -1,5 +1,9 @@
 #include "orvosync/BinaryLogs.h"
 
+#include "libs/binary/CompactRecord.h"
+#include "libs/binary/SirfFrame.h"
+#include "libs/binary/SirfGeodetic.h"
+
 #include "orvosync/Bytes.h"
 #include "orvosync/Calendar.h"
 #include "orvosync/Format.h"
@@ -13,29 +17,28 @@ namespace orvosync {
 namespace {
 
 constexpr std::size_t kMaxSbnPayload = 1024;
-constexpr std::uint8_t kGeodeticMessage = 41;
 constexpr std::size_t kGeodeticMinimumPayload = 90;
 constexpr std::uint8_t kTrackStartFlag = 0x01;
 constexpr std::uint8_t kTrackBreakFlag = 0x08;
 constexpr std::size_t kMaxSplitParts = 513;
 
 LogFix DecodeGeodetic(std::span<const std::uint8_t> p) {
+    const velarun::SirfGeodetic g = velarun::decodeSirfGeodetic(p);
     LogFix f;
-    f.year = Be16(p, 11);
-    f.month = p[13];
-    f.day = p[14];
-    f.hour = p[15];
-    f.minute = p[16];
-    const unsigned ms = Be16(p, 17);
-    f.second = static_cast<int>(ms / 1000);
-    f.millisecond = static_cast<int>(ms % 1000);
-    f.latitudeE7 = static_cast<std::int32_t>(Be32(p, 23));
-    f.longitudeE7 = static_cast<std::int32_t>(Be32(p, 27));
-    f.altitudeCm = static_cast<std::int32_t>(Be32(p, 31));
-    f.speedCmPerS = Be16(p, 40);
-    f.courseHundredths = Be16(p, 42);
-    f.satellites = p[88];
-    f.hdopTimesFive = p[89];
+    f.year = g.year;
+    f.month = g.month;
+    f.day = g.day;
+    f.hour = g.hour;
+    f.minute = g.minute;
+    f.second = g.millisecondOfMinute / 1000;
+    f.millisecond = g.millisecondOfMinute % 1000;
+    f.latitudeE7 = g.latitudeE7;
+    f.longitudeE7 = g.longitudeE7;
+    f.altitudeCm = g.altitudeCm;
+    f.speedCmPerS = g.speedCmPerS;
+    f.courseHundredths = g.courseTimes100;
+    f.satellites = g.satellites;
+    f.hdopTimesFive = g.hdopTimes5;
     return f;
 }
 
@@ -51,27 +54,26 @@ std::span<const std::uint8_t> SbpRecords(std::span<const std::uint8_t> file) {
 }
 
 LogFix DecodeSbpRecord(std::span<const std::uint8_t> r) {
+    const velarun::CompactRecord record = velarun::decodeCompactRecord(r.first<velarun::kCompactRecordSize>());
+    const velarun::CompactDateTime time = velarun::unpackCompactDateTime(record.packedDateTime);
     LogFix f;
-    f.hdopTimesFive = r[0];
-    f.satellites = r[1];
-    const unsigned ms = Le16(r, 2);
-    f.second = static_cast<int>(ms / 1000);
-    f.millisecond = static_cast<int>(ms % 1000);
-    const std::uint32_t packed = Le32(r, 4);
-    f.minute = static_cast<int>((packed >> 6) & 0x3F);
-    f.hour = static_cast<int>((packed >> 12) & 0x1F);
-    f.day = static_cast<int>((packed >> 17) & 0x1F);
-    // Months are counted from January 2000 on; 0 is December 1999.
-    const int months = static_cast<int>(packed >> 22) - 1;
-    const int years = static_cast<int>(FloorDiv(months, 12));
-    f.year = 2000 + years;
-    f.month = months - years * 12 + 1;
-    f.latitudeE7 = static_cast<std::int32_t>(Le32(r, 12));
-    f.longitudeE7 = static_cast<std::int32_t>(Le32(r, 16));
-    f.altitudeCm = static_cast<std::int32_t>(Le32(r, 20));
-    f.speedCmPerS = Le16(r, 24);
-    f.courseHundredths = Le16(r, 26);
-    f.trackBreak = (r[30] & kTrackBreakFlag) != 0;
+    f.hdopTimesFive = record.hdopTimes5;
+    f.satellites = record.satellites;
+    f.second = record.millisecondOfMinute / 1000;
+    f.millisecond = record.millisecondOfMinute % 1000;
+    f.minute = time.minute;
+    f.hour = time.hour;
+    f.day = time.day;
+    // Month 0 of a year is December of the year before.
+    f.year = time.month == 0 ? time.year - 1 : time.year;
+    f.month = time.month == 0 ? 12 : time.month;
+    f.latitudeE7 = record.latitudeE7;
+    f.longitudeE7 = record.longitudeE7;
+    f.altitudeCm = record.altitudeCm;
+    f.speedCmPerS = record.speedCmPerS;
+    f.courseHundredths = record.courseTimes100;
+    // These loggers keep flags where the record format has its speed error.
+    f.trackBreak = (record.speedErrorCmPerS & kTrackBreakFlag) != 0;
     return f;
 }
 
@@ -92,7 +94,7 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
             ++at;
             continue;
         }
-        const std::size_t length = at + 4 <= file.size() ? Be16(file, at + 2) : 0;
+        const std::size_t length = at + 4 <= file.size() ? readU16be(file, at + 2) : 0;
         const std::size_t end = at + 4 + length + 4;
         if (length == 0 || length > kMaxSbnPayload || end > file.size()) {
             ++scan.badFrames;
@@ -100,15 +102,13 @@ SbnScan ScanSbnFile(std::span<const std::uint8_t> file) {
             continue;
         }
         std::span<const std::uint8_t> payload = file.subspan(at + 4, length);
-        unsigned sum = 0;
-        for (std::uint8_t b : payload) sum += b;
-        if ((sum & 0x7FFF) != Be16(file, at + 4 + length) || file[end - 2] != packet::kEnd1 ||
+        if (velarun::sirfChecksum(payload) != readU16be(file, at + 4 + length) || file[end - 2] != packet::kEnd1 ||
             file[end - 1] != packet::kEnd2) {
             ++scan.badFrames;
             at += 2;
             continue;
         }
-        if (payload[0] == kGeodeticMessage && payload.size() >= kGeodeticMinimumPayload) {
+        if (payload[0] == velarun::kSirfGeodeticId && payload.size() >= kGeodeticMinimumPayload) {
             scan.fixes.push_back(DecodeGeodetic(payload));
         }
         at = end;

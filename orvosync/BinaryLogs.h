@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "libs/binary/CompactRecord.h"
 #include "orvosync/Nmea.h"
 
 namespace orvosync {
 
 inline constexpr std::size_t kSbpHeaderBytes = 64;
-inline constexpr std::size_t kSbpRecordBytes = 32;
+inline constexpr std::size_t kSbpRecordBytes = velarun::kCompactRecordSize;
 inline constexpr std::size_t kMaxSbpFileBytes = 4194304;
 
 // An SBP file begins with its header when bytes 2 and 3 are a frame start.

@@ -16,18 +16,18 @@ constexpr std::size_t kLargeDumpBytes = 262144;
 constexpr std::size_t kTrackMemoryRecords = 8192;
 }  // namespace
 
-std::uint16_t DeviceRecord::Kind() const { return Le16(bytes, 0); }
-std::uint16_t DeviceRecord::Number() const { return Le16(bytes, 2); }
+std::uint16_t DeviceRecord::Kind() const { return readU16le(bytes, 0); }
+std::uint16_t DeviceRecord::Number() const { return readU16le(bytes, 2); }
 std::string DeviceRecord::WaypointName() const { return TextField(bytes, 4, record::kMaxWaypointName); }
 std::string DeviceRecord::RouteName() const { return TextField(bytes, 4, record::kMaxRouteName); }
-std::int32_t DeviceRecord::LatitudeE7() const { return static_cast<std::int32_t>(Le32(bytes, 12)); }
-std::int32_t DeviceRecord::LongitudeE7() const { return static_cast<std::int32_t>(Le32(bytes, 16)); }
-std::int16_t DeviceRecord::AltitudeFeet() const { return static_cast<std::int16_t>(Le16(bytes, 20)); }
+std::int32_t DeviceRecord::LatitudeE7() const { return static_cast<std::int32_t>(readU32le(bytes, 12)); }
+std::int32_t DeviceRecord::LongitudeE7() const { return static_cast<std::int32_t>(readU32le(bytes, 16)); }
+std::int16_t DeviceRecord::AltitudeFeet() const { return static_cast<std::int16_t>(readU16le(bytes, 20)); }
 
 std::vector<std::uint16_t> DeviceRecord::RouteEntries() const {
     std::vector<std::uint16_t> entries;
     for (std::size_t i = 0; i < record::kRouteEntriesPerRecord; ++i) {
-        const std::uint16_t number = Le16(bytes, 2 + 2 * i);
+        const std::uint16_t number = readU16le(bytes, 2 + 2 * i);
         if (number != record::kUnusedEntry) entries.push_back(number);
     }
     return entries;

@@ -53,7 +53,7 @@ std::optional<int> PacketAssembler::Push(std::uint8_t byte) {
     }
     collecting_.push_back(byte);
     if (collecting_.size() < 4) return std::nullopt;
-    const std::size_t payload = Le16(collecting_, 2);
+    const std::size_t payload = readU16le(collecting_, 2);
     // A packet always has its type byte; a longer payload than any reply is noise.
     if (payload == 0 || payload > packet::kMaxPayload) {
         Reset();
@@ -66,7 +66,7 @@ std::optional<int> PacketAssembler::Push(std::uint8_t byte) {
     if (complete_[payload + 6] != kEnd1 || complete_[payload + 7] != kEnd2) return kReceiveBadTrailer;
     unsigned sum = 0;
     for (std::size_t i = 0; i < payload; ++i) sum += complete_[4 + i];
-    if ((sum & 0x7FFF) != Le16(complete_, payload + 4)) return kReceiveBadChecksum;
+    if ((sum & 0x7FFF) != readU16le(complete_, payload + 4)) return kReceiveBadChecksum;
     return complete_[4];
 }
 

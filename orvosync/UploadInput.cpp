@@ -72,13 +72,13 @@ std::int32_t DegreesE7(double degrees) { return static_cast<std::int32_t>(std::l
 DeviceRecord StampedWaypoint(std::size_t index, const std::string& name, double latitude, double longitude,
                              int symbol, int altitudeFeet, const std::tm& now) {
     DeviceRecord r;
-    PutLe16(r.bytes, 0, record::kWaypoint);
-    PutLe16(r.bytes, 2, static_cast<std::uint16_t>(index));
+    putU16le(r.bytes, 0, record::kWaypoint);
+    putU16le(r.bytes, 2, static_cast<std::uint16_t>(index));
     const std::string clean = CleanWaypointName(name);
     std::memcpy(r.bytes.data() + 4, clean.data(), clean.size());
-    PutLe32(r.bytes, 12, static_cast<std::uint32_t>(DegreesE7(latitude)));
-    PutLe32(r.bytes, 16, static_cast<std::uint32_t>(DegreesE7(longitude)));
-    PutLe16(r.bytes, 20, static_cast<std::uint16_t>(altitudeFeet));
+    putU32le(r.bytes, 12, static_cast<std::uint32_t>(DegreesE7(latitude)));
+    putU32le(r.bytes, 16, static_cast<std::uint32_t>(DegreesE7(longitude)));
+    putU16le(r.bytes, 20, static_cast<std::uint16_t>(altitudeFeet));
     r.bytes[22] = static_cast<std::uint8_t>(now.tm_year - 100);
     r.bytes[23] = static_cast<std::uint8_t>(now.tm_mon + 1);
     r.bytes[24] = static_cast<std::uint8_t>(now.tm_mday);
@@ -186,7 +186,7 @@ std::string CleanWaypointName(const std::string& name) {
 RouteRecords BuildRouteRecords(const std::string& name, std::span<const std::uint16_t> waypointNumbers) {
     RouteRecords records(1);
     DeviceRecord& first = records.front();
-    PutLe16(first.bytes, 0, record::kRouteStart);
+    putU16le(first.bytes, 0, record::kRouteStart);
     first.bytes[2] = 0xFF;
     std::string upper = Trimmed(name).substr(0, record::kMaxRouteName);
     std::transform(upper.begin(), upper.end(), upper.begin(),
@@ -196,10 +196,10 @@ RouteRecords BuildRouteRecords(const std::string& name, std::span<const std::uin
     first.bytes[31] = static_cast<std::uint8_t>(record::kValidMarker);
     for (std::size_t start = 0; start < waypointNumbers.size(); start += record::kRouteEntriesPerRecord) {
         DeviceRecord r;
-        PutLe16(r.bytes, 0, record::kRouteContinuation);
+        putU16le(r.bytes, 0, record::kRouteContinuation);
         for (std::size_t i = 0; i < record::kRouteEntriesPerRecord; ++i) {
             const std::size_t k = start + i;
-            PutLe16(r.bytes, 2 + 2 * i, k < waypointNumbers.size() ? waypointNumbers[k] : record::kUnusedEntry);
+            putU16le(r.bytes, 2 + 2 * i, k < waypointNumbers.size() ? waypointNumbers[k] : record::kUnusedEntry);
         }
         const bool last = start + record::kRouteEntriesPerRecord >= waypointNumbers.size();
         r.bytes[30] = static_cast<std::uint8_t>(last ? record::kRouteLastMarker : record::kRouteMiddleMarker);
@@ -214,7 +214,7 @@ WaypointUpload ParseWaypointUpload(std::span<const std::uint8_t> file, std::time
     const std::string_view text = AsText(file);
     if (file.empty()) {
         upload.result = ERROR_FILE;
-    } else if (file.size() >= kRecordBytes && Le16(file, 0) == record::kWaypoint) {
+    } else if (file.size() >= kRecordBytes && readU16le(file, 0) == record::kWaypoint) {
         upload.waypoints = DumpFileRecords(file);
     } else if (StartsLike(text, text::kOziWaypointFileStart)) {
         upload.waypoints = OziWaypoints(text, UtcTime(now));
@@ -230,7 +230,7 @@ RouteUpload ParseRouteUpload(std::span<const std::uint8_t> file) {
     RouteUpload upload;
     if (file.empty()) {
         upload.result = ERROR_FILE;
-    } else if (file.size() >= kRecordBytes && Le16(file, 0) == record::kRouteStart &&
+    } else if (file.size() >= kRecordBytes && readU16le(file, 0) == record::kRouteStart &&
                file[31] == record::kValidMarker) {
         upload.routes = BinaryRoutes(file);
     } else if (StartsLike(AsText(file), text::kOziRouteFileStart)) {

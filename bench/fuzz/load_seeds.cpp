@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "BinaryLogSeeds.h"
 #include "support/BinaryFormatFixtures.h"
 
 namespace {
@@ -34,7 +35,13 @@ std::vector<std::string> gpySeeds() {
 }
 
 std::map<std::string, std::vector<std::string>> seeds() {
+    using namespace velarun::fuzzing;
     return {
+        {"sbn", sbnSeeds()},
+        {"sbp", compactSeeds(true)},
+        {"bin", compactSeeds(false)},
+        {"ubx", ubxSeeds()},
+        {"ubz", ubzSeeds()},
         {"oao", oaoSeeds()},
         {"tk1", {tk1File(kRecords, {{1024, 3}, {1072, 1}})}},
         {"tk2", {tk2File("Rider", "LOGGER2", 4, 120, 1235, kRecords)}},

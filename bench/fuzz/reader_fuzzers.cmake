@@ -1,7 +1,7 @@
 # Fuzz targets of the readers that share one source: fuzz_<name> reads its input as a file
 # with the extension it stands for; fuzz_<name>_seeds writes small valid files of the format
 # as its starting corpus. The Magellan log is read in place of the track formats (LoadFiles).
-foreach(pair oao:oao tk1:tk1 tk2:tk2 gpy:gpy rnx:rnx pos:pos magellan:log)
+foreach(pair sbn:sbn sbp:sbp bin:bin ubx:ubx ubz:ubz oao:oao tk1:tk1 tk2:tk2 gpy:gpy rnx:rnx pos:pos magellan:log)
   string(REPLACE ":" ";" parts ${pair})
   list(GET parts 0 name)
   list(GET parts 1 extension)

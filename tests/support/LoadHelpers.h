@@ -24,6 +24,7 @@ struct LoadedSession {
         ok = ReadGPSFiles(session, paths, ui);
     }
     const TrackPoint& point(std::size_t i) const { return session.points[i]; }
+    const SatelliteSlots& satellites(std::size_t i) const { return session.satellites.at(point(i).satelliteRef); }
     std::vector<int> segmentCounts() const {
         std::vector<int> counts;
         for (const auto& segment : session.segments) counts.push_back(segment.pointCount);

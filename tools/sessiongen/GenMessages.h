@@ -56,7 +56,7 @@ inline constexpr const char* kInFile = "%s: %s";
 inline constexpr const char* kCannotRead = "cannot read %s";
 inline constexpr const char* kCannotWrite = "cannot write %s";
 inline constexpr const char* kWritten = "velarun-gen: %lld fixes written to %s\n";
-inline constexpr const char* kUnknownFormat = "unknown output format \"%s\" (known: nmea, gpx)";
+inline constexpr const char* kUnknownFormat = "unknown output format \"%s\" (known: nmea, gpx, sbp, ubx)";
 inline constexpr const char* kBadGpxChildren = "--gpx-children takes a comma-separated list of sdop, hdop and sat";
 
 }  // namespace velarun::sessiongen::messages

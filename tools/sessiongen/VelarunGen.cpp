@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -11,12 +12,14 @@
 #include "sessiongen/GenMessages.h"
 #include "sessiongen/GpxWriter.h"
 #include "sessiongen/NmeaWriter.h"
+#include "sessiongen/SbpWriter.h"
 #include "sessiongen/ScenarioParser.h"
 #include "sessiongen/SessionGenerator.h"
 #include "sessiongen/Sky.h"
 #include "sessiongen/TextFormat.h"
 #include "sessiongen/TextSink.h"
 #include "sessiongen/Truth.h"
+#include "sessiongen/UbxWriter.h"
 
 namespace sg = velarun::sessiongen;
 
@@ -41,8 +44,17 @@ struct Output {
     sg::GpxChildren gpxChildren;
 };
 
+constexpr const char* kFormats[] = {"nmea", "gpx", "sbp", "ubx"};
+
+bool isKnownFormat(const std::string& format) {
+    return std::find(std::begin(kFormats), std::end(kFormats), format) != std::end(kFormats);
+}
+
 std::unique_ptr<sg::FixWriter> makeWriter(const Output& output, const sg::Scenario& scenario, sg::TextSink& sink) {
     if (output.format == "gpx") return std::make_unique<sg::GpxWriter>(sink, output.gpxChildren);
+    if (output.format == "sbp")
+        return std::make_unique<sg::SbpWriter>(sink, sg::Sky::fromSeed(scenario.seed), scenario.periodMs);
+    if (output.format == "ubx") return std::make_unique<sg::UbxWriter>(sink);
     return std::make_unique<sg::NmeaWriter>(sink, scenario.sentences, sg::Sky::fromSeed(scenario.seed));
 }
 
@@ -87,7 +99,7 @@ int main(int argc, char** argv) {
     sg::TruthSettings truthSettings;
     app.add_option("scenario", scenarioPath, "scenario file (grammar in tools/README.md)")->required();
     app.add_option("-o,--output", outputPath, "session file to write (\"-\" for standard output)");
-    app.add_option("--format", output.format, "output format: nmea or gpx");
+    app.add_option("--format", output.format, "output format: nmea, gpx, sbp or ubx (NAV-PVT)");
     app.add_option("--gpx-children", gpxChildren, "optional GPX point children, e.g. sdop,hdop,sat");
     app.add_option("--sentences", sentences, "NMEA sentences, e.g. rmc,gga,gsa,gsv (overrides the scenario)");
     app.add_option("--seed", seed, "random seed (overrides the scenario)");
@@ -118,7 +130,7 @@ int main(int argc, char** argv) {
         report(sg::messages::kBadSentences);
         return kBadScenario;
     }
-    if (output.format != "nmea" && output.format != "gpx") {
+    if (!isKnownFormat(output.format)) {
         report(sg::textf(sg::messages::kUnknownFormat, output.format.c_str()));
         return kBadScenario;
     }

@@ -11,9 +11,13 @@
 #include "velarun/readers/OaoReader.h"
 #include "velarun/readers/PosReader.h"
 #include "velarun/readers/RnxReader.h"
+#include "velarun/readers/SbpReader.h"
+#include "velarun/readers/SirfBinaryReader.h"
 #include "velarun/readers/SmlReader.h"
 #include "velarun/readers/Tk1Reader.h"
 #include "velarun/readers/Tk2Reader.h"
+#include "velarun/readers/UbxReader.h"
+#include "velarun/readers/UbzReader.h"
 #include "velarun/readers/XmlDialectReader.h"
 
 namespace velarun {
@@ -26,6 +30,11 @@ std::unique_ptr<RecordReader> make() {
 }
 
 const FormatReader kNmea{&make<NmeaReader>, nullptr, nullptr, nullptr};
+const FormatReader kSbn{&make<SirfBinaryReader>, nullptr, nullptr, nullptr};
+const FormatReader kSbp{&makeSbpReader, nullptr, nullptr, &sbpInitialCapacity};
+const FormatReader kBin{&makeBinReader, nullptr, nullptr, &binInitialCapacity};
+const FormatReader kUbx{&make<UbxReader>, nullptr, nullptr, &ubxInitialCapacity};
+const FormatReader kUbz{&make<UbzReader>, nullptr, nullptr, &ubzInitialCapacity};
 const FormatReader kRnx{&make<RnxReader>, nullptr, nullptr, nullptr};
 const FormatReader kPos{&make<PosReader>, nullptr, nullptr, nullptr};
 const FormatReader kOao{&make<OaoReader>, nullptr, nullptr, nullptr};
@@ -43,6 +52,16 @@ const FormatReader* readerFor(SourceFormat format) {
     switch (format) {
         case SourceFormat::Nmea:
             return &kNmea;
+        case SourceFormat::Sbn:
+            return &kSbn;
+        case SourceFormat::Sbp:
+            return &kSbp;
+        case SourceFormat::Bin:
+            return &kBin;
+        case SourceFormat::Ubx:
+            return &kUbx;
+        case SourceFormat::Ubz:
+            return &kUbz;
         case SourceFormat::Gpx:
             return &kGpx;
         case SourceFormat::Sml:
@@ -63,12 +82,6 @@ const FormatReader* readerFor(SourceFormat format) {
             return &kGpy;
         case SourceFormat::Fit:
             return &kFit;
-        case SourceFormat::Sbn:
-        case SourceFormat::Bin:
-        case SourceFormat::Sbp:
-        case SourceFormat::Ubx:
-        case SourceFormat::Ubz:
-            return nullptr;
     }
     return nullptr;
 }

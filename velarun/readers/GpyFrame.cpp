@@ -12,7 +12,7 @@ constexpr std::int64_t kHeadingDeltaScale = 1000;
 
 bool checksumMatches(ByteSpan frame, std::size_t size) {
     const std::size_t at = size - 2;
-    const std::uint16_t stored = static_cast<std::uint16_t>(readU8(frame, at) | (readU8(frame, at + 1) << 8));
+    const std::uint16_t stored = readU16le(frame, at);
     return frame.size() >= size && gpyChecksum(frame.first(at)) == stored;
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "velarun/readers/Bytes.h"
+#include "libs/binary/Bytes.h"
 
 namespace velarun {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "libs/binary/Bytes.h"
 #include "velarun/model/PresenceMasks.h"
-#include "velarun/readers/Bytes.h"
 #include "velarun/readers/ReaderMessages.h"
 
 namespace velarun {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "libs/binary/Bytes.h"
 #include "velarun/load/InputFile.h"
 #include "velarun/load/LoadContext.h"
-#include "velarun/readers/Bytes.h"
 
 namespace velarun {
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "libs/binary/Bytes.h"
 #include "velarun/readers/fit/FitCrc.h"
 #include "velarun/readers/fit/FitDeveloperFields.h"
 #include "velarun/readers/fit/FitFileHeader.h"
@@ -52,10 +53,6 @@ private:
     FitTimeCorrelation correlation_;
     std::vector<Pending> pending_;
 };
-
-std::uint16_t storedChecksum(std::span<const std::uint8_t> bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
 
 class FitDecoding {
 public:
@@ -113,7 +110,7 @@ private:
         if (damage || cut) return std::nullopt;
 
         const std::size_t checksumAt = dataStart + dataSize;
-        if (storedChecksum(bytes_, checksumAt) != fitCrc16(bytes_.subspan(start, checksumAt - start)))
+        if (readU16le(bytes_, checksumAt) != fitCrc16(bytes_.subspan(start, checksumAt - start)))
             note(fit_problem::kFileChecksum);
         return checksumAt + kChecksumSize;
     }

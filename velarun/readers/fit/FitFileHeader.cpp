@@ -1,5 +1,6 @@
 #include "velarun/readers/fit/FitFileHeader.h"
 
+#include "libs/binary/Bytes.h"
 #include "velarun/readers/fit/FitCrc.h"
 
 namespace velarun {
@@ -8,12 +9,6 @@ namespace {
 
 constexpr std::size_t kMinimumHeaderSize = 12;
 constexpr std::size_t kHeaderWithChecksumSize = 14;
-
-std::uint32_t littleEndian(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size) {
-    std::uint32_t value = 0;
-    for (std::size_t i = size; i-- > 0;) value = (value << 8) | bytes[offset + i];
-    return value;
-}
 
 bool hasSignature(std::span<const std::uint8_t> bytes) {
     return bytes[8] == '.' && bytes[9] == 'F' && bytes[10] == 'I' && bytes[11] == 'T';
@@ -27,7 +22,7 @@ FitHeaderResult readFitFileHeader(std::span<const std::uint8_t> bytes) {
     const std::size_t headerSize = bytes[0];
     if (headerSize < kMinimumHeaderSize || headerSize > bytes.size() || !hasSignature(bytes)) return result;
     if (headerSize >= kHeaderWithChecksumSize) {
-        const auto stored = static_cast<std::uint16_t>(littleEndian(bytes, 12, 2));
+        const auto stored = readU16le(bytes, 12);
         if (stored != 0 && stored != fitCrc16(bytes.first(12))) {
             result.check = FitHeaderCheck::badChecksum;
             return result;
@@ -35,7 +30,7 @@ FitHeaderResult readFitFileHeader(std::span<const std::uint8_t> bytes) {
     }
     result.check = FitHeaderCheck::ok;
     result.header.headerSize = headerSize;
-    result.header.dataSize = littleEndian(bytes, 4, 4);
+    result.header.dataSize = readU32le(bytes, 4);
     return result;
 }
 

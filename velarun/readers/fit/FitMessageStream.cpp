@@ -1,5 +1,6 @@
 #include "velarun/readers/fit/FitMessageStream.h"
 
+#include "libs/binary/Bytes.h"
 #include "velarun/readers/fit/FitBaseTypes.h"
 #include "velarun/readers/fit/FitProblems.h"
 #include "velarun/readers/fit/FitProfile.h"
@@ -55,10 +56,7 @@ private:
     }
 
     std::uint16_t readUint16(bool bigEndian) const {
-        const std::uint8_t first = data_[position_];
-        const std::uint8_t second = data_[position_ + 1];
-        return bigEndian ? static_cast<std::uint16_t>(first << 8 | second)
-                         : static_cast<std::uint16_t>(second << 8 | first);
+        return bigEndian ? readU16be(data_, position_) : readU16le(data_, position_);
     }
 
     template <typename Field>

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "libs/binary/CompactRecord.h"
+
+namespace velarun {
+
+// The values of one fix, in the units of the track model, that an SBP writer stores as a
+// compact record.
+struct CompactFixValues {
+    std::int64_t timeMs = 0;  // UTC
+    double latitude = 0.0;    // degrees
+    double longitude = 0.0;
+    double altitude = 0.0;       // metres
+    double groundSpeed = 0.0;    // km/h
+    double course = 0.0;         // degrees
+    double verticalSpeed = 0.0;  // km/h
+    double hdop = 0.0;
+    int satsUsed = 0;
+    std::array<int, 32> usedPrn{};  // the first min(satsUsed, 32) go into the mask
+    double speedAccuracy = 0.0;          // km/h (0 when the session has none)
+    double verticalSpeedAccuracy = 0.0;  // km/h
+};
+
+// A scaled value as the writers store it in an integer field: plus 0.5 and truncated toward
+// zero (so -33.5 degrees x 10^7 becomes -334 999 999), kept within the field's range.
+template <typename Integer>
+Integer storedInteger(double scaled) {
+    const double rounded = std::trunc(scaled + 0.5);
+    if (!(rounded == rounded)) return 0;  // NaN
+    if (rounded <= static_cast<double>(std::numeric_limits<Integer>::min())) return std::numeric_limits<Integer>::min();
+    if (rounded >= static_cast<double>(std::numeric_limits<Integer>::max())) return std::numeric_limits<Integer>::max();
+    return static_cast<Integer>(rounded);
+}
+
+CompactRecord compactRecordFromValues(const CompactFixValues& fix);
+
+}  // namespace velarun
