@@ -20,6 +20,7 @@ struct Precision {
     double kmh;
     double course;
     double hdop;
+    double speedError;  // km/h; NMEA does not carry it
 };
 
 struct Format {
@@ -31,9 +32,10 @@ struct Format {
 
 // Half a unit of the last written digit where the value is printed; the integer formats add 0.5
 // and truncate toward zero, which is off by up to one and a half units for negative values.
-const Format kGpx{"gpx", kGpxEntry, ".gpx", {0.51e-9, 0.0051, 0.0005 * 3.6 * 1.01, 0.00051, 0.0051}};
-const Format kNmea{"nmea", kNmeaEntry, ".txt", {0.51e-6 / 60, 0.051, 0.005 * 1.852 * 1.01, 0.0051, 0.051}};
-const Format kXml{"xml", kXmlEntry, ".xml", {1.51e-7, 0.151, 0.0036 * 1.51, 1.51e-5, 0.0151}};
+const Format kGpx{"gpx", kGpxEntry, ".gpx", {0.51e-9, 0.0051, 0.0005 * 3.6 * 1.01, 0.00051, 0.0051, 0.0051}};
+const Format kNmea{"nmea", kNmeaEntry, ".txt", {0.51e-6 / 60, 0.051, 0.005 * 1.852 * 1.01, 0.0051, 0.051, 0.0}};
+const Format kSbp{"sbp", kSbpEntry, ".sbp", {1.51e-7, 0.0151, 0.036 * 1.51, 0.0151, 0.101, 0.036 * 0.51}};
+const Format kXml{"xml", kXmlEntry, ".xml", {1.51e-7, 0.151, 0.0036 * 1.51, 1.51e-5, 0.0151, 0.0036 * 0.51}};
 
 struct Source {
     const char* name;
@@ -54,8 +56,9 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {kNorthEast, kGpx}, {kNorthEast, kNmea}, {kNorthEast, kXml}, {kSouthWest, kGpx},
-    {kSouthWest, kNmea}, {kSouthWest, kXml}, {kGpxSouthWest, kGpx}, {kGpxSouthWest, kXml},
+    {kNorthEast, kGpx},  {kNorthEast, kNmea}, {kNorthEast, kSbp},    {kNorthEast, kXml},
+    {kSouthWest, kGpx},  {kSouthWest, kNmea}, {kSouthWest, kSbp},    {kSouthWest, kXml},
+    {kGpxSouthWest, kGpx}, {kGpxSouthWest, kSbp}, {kGpxSouthWest, kXml},
 };
 
 class ExportRoundTrip : public ::testing::TestWithParam<Case> {};
@@ -109,8 +112,12 @@ TEST_P(ExportRoundTrip, PointsComeBackWithinThePrecisionOfTheFormat) {
         EXPECT_NEAR(b.course, a.course, e.course);
         EXPECT_NEAR(b.hdop, a.hdop, e.hdop);
         EXPECT_EQ(b.satsUsed, a.satsUsed);
-        if (!dump && !(nmea && i == 0)) EXPECT_EQ(b.fixScore, a.fixScore);  // NMEA: its first point is void
-        if (!nmea) EXPECT_NEAR(b.speedAccuracy, a.speedAccuracy, dump ? 0.0036 * 1.01 : 0.0051);
+        if (!dump && !(nmea && i == 0)) {
+            EXPECT_EQ(b.fixScore, a.fixScore);  // NMEA: its first point is void
+        }
+        if (!nmea) {
+            EXPECT_NEAR(b.speedAccuracy, a.speedAccuracy, e.speedError);
+        }
     }
     if (nmea) {
         // The satellites of every point, used and in view.

@@ -102,6 +102,7 @@ TEST_P(GpsbabelReadsExports, SamePoints) {
 const Case kCases[] = {
     {"gpx", kGpxEntry, ".gpx", "gpx"},
     {"nmea", kNmeaEntry, ".txt", "nmea"},
+    {"sbp", kSbpEntry, ".sbp", "sbp"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, GpsbabelReadsExports, ::testing::ValuesIn(kCases),

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "support/ExportSession.h"
 #include "support/ScriptedUserInterface.h"
@@ -181,6 +183,79 @@ TEST_F(TrackExport, CsvAndDatCarryTheAnalysedSpeedAndTheSpeedError) {
                    "T,,52.50010000,5.25020000,14,11,2023,22,13,21.250,2.00,0.0,37.000\n"
                    "N,,-33.50000000,-70.25000000,15,11,2023,00,00,05.000,-3.40,0.0, 5.100\n"));
     EXPECT_EQ(exported(kDat), crlf("35.500\n37.000\n 5.100\n"));
+}
+
+// Appends the little-endian bytes of an integer field.
+template <typename Integer>
+void put(std::string& bytes, Integer value) {
+    auto bits = static_cast<std::make_unsigned_t<Integer>>(value);
+    for (std::size_t k = 0; k < sizeof(Integer); ++k, bits = static_cast<decltype(bits)>(bits >> 8))
+        bytes += static_cast<char>(bits & 0xFF);
+}
+
+struct SbpRecord {
+    std::uint8_t hdop, sats;
+    std::uint16_t millisecond;
+    std::uint32_t dateTime, satelliteMask;
+    std::int32_t latitude, longitude, altitude;
+    std::uint16_t speed, course;
+    std::int16_t climb;
+    std::uint8_t speedError, verticalSpeedError;
+};
+
+std::string sbpBytes(const SbpRecord& r) {
+    std::string bytes;
+    put(bytes, r.hdop);
+    put(bytes, r.sats);
+    put(bytes, r.millisecond);
+    put(bytes, r.dateTime);
+    put(bytes, r.satelliteMask);
+    put(bytes, r.latitude);
+    put(bytes, r.longitude);
+    put(bytes, r.altitude);
+    put(bytes, r.speed);
+    put(bytes, r.course);
+    put(bytes, r.climb);
+    put(bytes, r.speedError);
+    put(bytes, r.verticalSpeedError);
+    return bytes;
+}
+
+// Date and time packed as the records keep them: bits 0-5 second, 6-11 minute, 12-16 hour,
+// 17-21 day, 22-31 (year - 2000) x 12 + month.
+constexpr std::uint32_t packed(int year, int month, int day, int hour, int minute, int second) {
+    return static_cast<std::uint32_t>(((year - 2000) * 12 + month) << 22 | day << 17 | hour << 12 | minute << 6 |
+                                      second);
+}
+
+TEST_F(TrackExport, SbpHeaderAndRecords) {
+    // The header text: user name cut to 13 characters, serial number, interval in seconds,
+    // firmware; framed as a device-text message and padded to 64 bytes.
+    const std::string text = "Tom & Jerry <,0042,1,1.4B";
+    std::string expected = std::string("\x22\x00\xA0\xA2\x00\x1A\xFD", 7) + text + "\x07\x4B\xB0\xB3";
+    expected.resize(64, '\xFF');
+    // Values plus 0.5, truncated toward zero: -33.5 degrees gives -334 999 999, -3.4 m -339 cm.
+    expected += sbpBytes({5, 3, 20250, packed(2023, 11, 14, 22, 13, 20), 1u << 4 | 1u << 11 | 1u << 29, 525000000,
+                          52500000, 150, 1000, 9050, 0, 20, 10});
+    expected += sbpBytes({5, 4, 21250, packed(2023, 11, 14, 22, 13, 21), 0, 525001000, 52502000, 200, 514, 9100, 0, 14,
+                          0});
+    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 0, -334999999, -702499999, -339, 514, 35999, 0,
+                          0, 0});
+    EXPECT_EQ(exported(kSbp), expected);
+    EXPECT_TRUE(ui.messages.empty());
+
+    // Without the document's speed errors the last two bytes stay 0; the identity is cut field
+    // by field, so the header always fits.
+    session.hasSpeedAccuracy = false;
+    session.hasVerticalSpeedAccuracy = false;
+    session.identity.userName = std::string(40, 'u');
+    session.identity.serialNo[0] = std::string(40, 's');
+    session.identity.firmware[0] = std::string(40, 'f');
+    session.sampleIntervalMs[0] = 2000000;
+    const std::string cut = exported(kSbp);
+    ASSERT_EQ(cut.size(), 64u + 3 * 32u);
+    EXPECT_EQ(cut.substr(7, 41), std::string(13, 'u') + "," + std::string(8, 's') + ",999," + std::string(14, 'f'));
+    EXPECT_EQ(cut.substr(64 + 30, 2), std::string(2, '\0'));
 }
 
 TEST_F(TrackExport, XmlDumpHoldsThePointsAtTenKnotsOrMore) {

@@ -5,10 +5,10 @@
 
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/PathNames.h"
-#include "velarun/export/StoredInteger.h"
 #include "velarun/export/TrackWriter.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/UtcTime.h"
+#include "velarun/readers/CompactRecordWriting.h"  // integer fields are rounded as in SBP records
 
 namespace velarun {
 
