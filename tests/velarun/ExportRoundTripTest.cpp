@@ -112,8 +112,9 @@ TEST_P(ExportRoundTrip, PointsComeBackWithinThePrecisionOfTheFormat) {
         EXPECT_NEAR(b.course, a.course, e.course);
         EXPECT_NEAR(b.hdop, a.hdop, e.hdop);
         EXPECT_EQ(b.satsUsed, a.satsUsed);
-        if (!dump && !(nmea && i == 0)) {
-            EXPECT_EQ(b.fixScore, a.fixScore);  // NMEA: its first point is void
+        // SBP and the dump have no fix score; NMEA marks its first point void.
+        if (!dump && format.entry != kSbpEntry && !(nmea && i == 0)) {
+            EXPECT_EQ(b.fixScore, a.fixScore);
         }
         if (!nmea) {
             EXPECT_NEAR(b.speedAccuracy, a.speedAccuracy, e.speedError);

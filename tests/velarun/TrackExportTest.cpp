@@ -237,9 +237,10 @@ TEST_F(TrackExport, SbpHeaderAndRecords) {
     // Values plus 0.5, truncated toward zero: -33.5 degrees gives -334 999 999, -3.4 m -339 cm.
     expected += sbpBytes({5, 3, 20250, packed(2023, 11, 14, 22, 13, 20), 1u << 4 | 1u << 11 | 1u << 29, 525000000,
                           52500000, 150, 1000, 9050, 0, 20, 10});
-    expected += sbpBytes({5, 4, 21250, packed(2023, 11, 14, 22, 13, 21), 0, 525001000, 52502000, 200, 514, 9100, 0, 14,
+    // The last two points carry no satellite list: their PRNs read 0, which sets bit 31.
+    expected += sbpBytes({5, 4, 21250, packed(2023, 11, 14, 22, 13, 21), 1u << 31, 525001000, 52502000, 200, 514, 9100, 0, 14,
                           0});
-    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 0, -334999999, -702499999, -339, 514, 35999, 0,
+    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 1u << 31, -334999999, -702499999, -339, 514, 35999, 0,
                           0, 0});
     EXPECT_EQ(exported(kSbp), expected);
     EXPECT_TRUE(ui.messages.empty());
