@@ -1,5 +1,6 @@
-# Shared by the load benchmarks (bench/nmea-load, bench/xml-load, bench/binary-load); sourced,
-# not run. The caller sets `name` (for messages) and works from the top of the repository.
+# Shared by the load and analysis benchmarks (bench/nmea-load, bench/xml-load, bench/binary-load,
+# bench/analysis-speed); sourced, not run. The caller sets `name` (for messages) and works from the
+# top of the repository.
 
 scenario=bench/day-10hz.scenario
 out=bench/out

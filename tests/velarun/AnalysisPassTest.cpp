@@ -55,7 +55,7 @@ TEST(AnalysisPass, StatusBarShowsHowLongTheSpeedPassTook) {
 class ExhaustedSearch : public ReferenceRunSearch {
 public:
     int collections = 0;
-    CollectOutcome collectCandidates(const RunContext&, int, const SegmentRange&, std::vector<Candidate>&) override {
+    CollectOutcome collectCandidates(const RunContext&, int, const SegmentRange&, CandidateList&) override {
         ++collections;
         return CollectOutcome::OutOfMemoryFirst;
     }

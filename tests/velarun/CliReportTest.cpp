@@ -3,10 +3,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "sessiongen/ScenarioParser.h"
+#include "support/GeneratedSession.h"
 #include "support/NmeaLines.h"
 #include "support/RunProgram.h"
 
 using namespace velarun::testing;
+namespace sg = velarun::sessiongen;
 
 namespace {
 
@@ -116,6 +119,41 @@ TEST(CliReport, BadOptionsAreRefused) {
         arguments.insert(arguments.end(), bad.begin(), bad.end());
         arguments.push_back(path);
         EXPECT_NE(runProgram("velarun-cli", arguments).exitCode, 0) << bad[0] << " " << bad[1];
+    }
+}
+
+// Reaches and jibes at 5 Hz with noise: runs of every kind, alpha runs included.
+const char* kJibingSession = R"(rate 5
+seed 3
+noise 0.3 speednoise 0.1
+run speed 6 to 14 heading 80 for 10
+repeat 3
+  run speed 14 for 20
+  turn radius 15 angle 180 speed 7
+  run speed 7 to 14 for 8
+end
+)";
+
+TEST(CliReport, TheReferenceSearchPrintsTheSameReport) {
+    TempDir dir;
+    sg::Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(sg::parseScenario(kJibingSession, scenario, error)) << error;
+    const std::string path = generateSession(scenario, dir, "jibes.nmea").path;
+    ASSERT_FALSE(path.empty());
+    const std::vector<std::vector<std::string>> optionSets = {
+        {}, {"--projected", "--interpolate"}, {"--no-doppler", "--projected"}, {"--integration", "2", "--no-leg"}};
+    for (const std::vector<std::string>& options : optionSets) {
+        std::vector<std::string> arguments{"report", "--request", "all"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        arguments.push_back(path);
+        const ProgramResult fast = runProgram("velarun-cli", arguments);
+        arguments.insert(arguments.end() - 1, "--reference-search");
+        const ProgramResult reference = runProgram("velarun-cli", arguments);
+        ASSERT_EQ(fast.exitCode, 0) << fast.err;
+        ASSERT_EQ(reference.exitCode, 0) << reference.err;
+        EXPECT_NE(fast.out.find("alpha 500/50m:\n  time        m   [knots]\n10:"), std::string::npos);
+        EXPECT_EQ(fast.out, reference.out) << (options.empty() ? "" : options[0]);
     }
 }
 

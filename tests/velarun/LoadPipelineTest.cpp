@@ -84,6 +84,18 @@ TEST(LoadFiles, AutomaticSettingsFollowTheFirstFilesRate) {
     }
 }
 
+// The run search costs little for a session of any size: a load of more than 100 000 points gets
+// the 30 min, 1 hour and 500 m alpha results like a short one.
+TEST(LoadFiles, LargeSessionsGetTheLongCategoriesToo) {
+    TempDir dir;
+    constexpr int kPoints = 100001;
+    LoadResult result;
+    loadFiles(result, {dir.write("long.nmea", steadyLog(kPoints, 100))});
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.session.pointCount(), static_cast<std::size_t>(kPoints));
+    for (int category : {9, 10, 15}) EXPECT_TRUE(result.session.analysis.categoryRequested[category]) << category;
+}
+
 TEST(DefaultSelection, TwoFilesOfEqualRateAskBothQuestions) {
     TempDir dir;
     const std::string a = dir.write("a.nmea", steadyLog(150, 200));

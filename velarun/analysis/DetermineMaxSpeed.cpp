@@ -7,6 +7,7 @@
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/analysis/Categories.h"
+#include "velarun/analysis/FastRunSearch.h"
 #include "velarun/analysis/Legs.h"
 #include "velarun/analysis/PlotGrid.h"
 #include "velarun/analysis/Ranking.h"
@@ -50,7 +51,7 @@ public:
           app_(app),
           rows_(std::clamp(maxRows, 0, kBestRunRows)),
           services_(services),
-          search_(services.runSearch != nullptr ? *services.runSearch : referenceSearch_) {}
+          search_(services.runSearch != nullptr ? *services.runSearch : fastSearch_) {}
 
     void run() {
         const double wallStart = services_.clock.wallSeconds();
@@ -99,6 +100,7 @@ private:
                                     app_.minAnalysisSpeedKnots * analysis_constants::kKmhPerKnot,
                                     session_.format == SourceFormat::Fit, session_.stopLimit,
                                     session_.results.extent.firstTimeMs, session_.results.extent.lastTimeMs});
+        search_.startPass();
         std::vector<int> categories;
         if (session_.fileCount == 1 || session_.averageTwoUnits) {
             for (int c = kCategoryCount - 1; c >= kCategoryMaximum; --c)
@@ -129,7 +131,7 @@ private:
                session_.segments[static_cast<std::size_t>(segment)].pointCount >= 3;
     }
 
-    bool collect(int category, int segment, std::vector<Candidate>& candidates) {
+    bool collect(int category, int segment, CandidateList& candidates) {
         if (!validSegment(segment)) return true;
         const CollectOutcome outcome = search_.collectCandidates(*context_, category, rangeOf(segment), candidates);
         if (outcome == CollectOutcome::Collected) return true;
@@ -139,18 +141,22 @@ private:
 
     bool searchCategory(int category) {
         const std::vector<int>& selected = session_.selectedSegments;
+        // One set serves every category and segment, so that its long lists are allocated once.
+        CandidateSet& set = candidates_;
         if (twoDevices_) {
-            CandidateSet set;
-            set.twoDevices = true;
+            set.startOver(true);
+            if (validSegment(selected[0])) set.segment1 = rangeOf(selected[0]);
+            if (validSegment(selected[1])) set.segment2 = rangeOf(selected[1]);
             if (!collect(category, selected[0], set.device1) || !collect(category, selected[1], set.device2))
                 return false;
-            set.pairDevices(context_->points);
+            set.pairDevices();
             takeRuns(category, set, {selected[0], selected[1]});
             return true;
         }
         for (int segment : selected) {
             if (!validSegment(segment)) continue;
-            CandidateSet set;
+            set.startOver(false);
+            set.segment1 = rangeOf(segment);
             if (!collect(category, segment, set.device1)) return false;
             if (session_.fileCount > 1) feedRanking(category, set, segment);
             takeRuns(category, set, {segment, segment});
@@ -164,7 +170,7 @@ private:
     };
 
     // Picks the next run and records it, with its leg, among the taken ones.
-    std::optional<PickedRun> pickNext(int category, const CandidateSet& set, SegmentPair segments,
+    std::optional<PickedRun> pickNext(int category, CandidateSet& set, SegmentPair segments,
                                       std::vector<TakenRun>& taken) {
         const std::optional<PickedRun> pick = search_.PickBestRun(*context_, category, set, taken);
         if (!pick) return pick;
@@ -192,7 +198,7 @@ private:
         return leg;
     }
 
-    void feedRanking(int category, const CandidateSet& set, int segment) {
+    void feedRanking(int category, CandidateSet& set, int segment) {
         const int file = session_.fileOfSegment(static_cast<std::size_t>(segment));
         const std::string path = file >= 0 && static_cast<std::size_t>(file) < session_.filePaths.size()
                                      ? session_.filePaths[static_cast<std::size_t>(file)]
@@ -223,7 +229,7 @@ private:
         return row;
     }
 
-    void takeRuns(int category, const CandidateSet& set, SegmentPair segments) {
+    void takeRuns(int category, CandidateSet& set, SegmentPair segments) {
         std::vector<BestRun> list(static_cast<std::size_t>(rows_));
         std::vector<TakenRun> taken;
         for (int n = 0; n < rows_; ++n) {
@@ -240,10 +246,11 @@ private:
     const AppSettings& app_;
     const int rows_;
     AnalysisServices& services_;
-    ReferenceRunSearch referenceSearch_;
+    FastRunSearch fastSearch_;
     RunSearch& search_;
     const CCruncher cruncher_;
     std::optional<RunContext> context_;
+    CandidateSet candidates_;
     bool twoDevices_ = false;
 };
 

@@ -9,8 +9,8 @@
 namespace velarun {
 
 // What an analysis pass needs beyond the document: the person (messages and the status bar),
-// a clock for the timing text, and the search of candidate runs (the reference search when
-// none is given).
+// a clock for the timing text, and the search of candidate runs (FastRunSearch when none is
+// given; ReferenceRunSearch gives the same results the slow way).
 struct AnalysisServices {
     UserInterface& ui;
     Clock& clock;

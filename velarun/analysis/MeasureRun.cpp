@@ -5,25 +5,13 @@
 
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/Categories.h"
+#include "velarun/analysis/Displacement.h"
 
 namespace velarun {
 
 using namespace analysis_constants;
 
 namespace {
-
-struct Displacement {
-    double east = 0.0;
-    double north = 0.0;
-
-    double length() const { return std::sqrt(east * east + north * north); }
-};
-
-// A step of the given length along a course (degrees from north).
-Displacement alongCourse(double distance, double courseDegrees) {
-    const double c = courseDegrees * kDegreesToRadians;
-    return {distance * std::sin(c), distance * std::cos(c)};
-}
 
 std::int64_t roundedMs(double ms) { return std::llround(ms); }
 

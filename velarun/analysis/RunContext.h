@@ -39,9 +39,21 @@ struct Contribution {
     double distance = 0.0;
 };
 
+// What the run rules read of one point.
+struct PointFacts {
+    double speed = 0.0;
+    double stepDistance = 0.0;
+    std::uint32_t status = 0;
+    std::uint8_t mark = 0;
+    bool timeGoesOn = true;  // later than the point before it (or the first point)
+};
+
 // Whether a run may start at point s.
 bool CanStartRun(const RunContext& ctx, std::int64_t s);
 // What point k adds to a run of the category; not ok ends the run.
 Contribution StepContribution(const RunContext& ctx, std::size_t k, int category);
+// The same from what was read of the point.
+PointFacts factsOf(const RunContext& ctx, std::size_t k);
+Contribution contributionOf(const RunContext& ctx, const PointFacts& point, int category);
 
 }  // namespace velarun

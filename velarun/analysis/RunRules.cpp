@@ -27,9 +27,17 @@ bool CanStartRun(const RunContext& ctx, std::int64_t s) {
     return true;
 }
 
-Contribution StepContribution(const RunContext& ctx, std::size_t k, int category) {
+PointFacts factsOf(const RunContext& ctx, std::size_t k) {
     const TrackPoint& point = ctx.points[k];
-    if (k > 0 && ctx.points[k - 1].timeMs >= point.timeMs) return {};
+    return {point.speed, point.stepDistance, point.status, point.mark, k == 0 || ctx.points[k - 1].timeMs < point.timeMs};
+}
+
+Contribution StepContribution(const RunContext& ctx, std::size_t k, int category) {
+    return contributionOf(ctx, factsOf(ctx, k), category);
+}
+
+Contribution contributionOf(const RunContext& ctx, const PointFacts& point, int category) {
+    if (!point.timeGoesOn) return {};
     const bool filtersOn = ctx.settings.filtersOn;
     const bool alpha = isAlphaCategory(category);
     // Long runs go on over filtered points, the short ones end there.

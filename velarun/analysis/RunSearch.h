@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+#include "velarun/analysis/LargeArrays.h"
 #include "velarun/analysis/RunContext.h"
 
 namespace velarun {
@@ -16,7 +18,19 @@ struct Candidate {
     double length = 0.0;  // metres; seconds for interpolated distance runs
     std::size_t endIndex = 0;
     std::uint32_t durationMs = 0;
+    // 0: speed and length are the measured values. Otherwise the speed is an estimate that lies
+    // at most this far from the measured speed, and the length is an estimate as well; the end
+    // and the duration are always exact.
+    float speedError = 0.0f;
+    std::int64_t endTimeMs = 0;  // of the end point
+    // The point the run was measured from.
+    std::size_t start = 0;
+
+    bool measured() const { return speedError == 0.0; }
 };
+
+// The candidates of one segment, in the order of their start points.
+using CandidateList = LargeArray<Candidate>;
 
 // Points [first, end) of one segment.
 struct SegmentRange {
@@ -24,15 +38,23 @@ struct SegmentRange {
     std::size_t end = 0;
 };
 
+struct PickIndex;
+
 // The candidates of one segment, or of the pair of segments of two devices.
 struct CandidateSet {
-    std::vector<Candidate> device1;
-    std::vector<Candidate> device2;  // empty unless two devices are averaged
+    CandidateList device1;
+    CandidateList device2;  // empty unless two devices are averaged
+    SegmentRange segment1;           // where the candidates were measured
+    SegmentRange segment2;
     bool twoDevices = false;
     // First device-2 candidate of each end time: the partner of a device-1 run.
     std::unordered_map<std::int64_t, std::size_t> device2ByEndTime;
+    // What a search keeps to pick from these candidates faster (built on its first pick).
+    std::shared_ptr<PickIndex> pickIndex;
 
-    void pairDevices(std::span<const TrackPoint> points);
+    void pairDevices();
+    // Empties the set for the next category or segment; the lists keep their storage.
+    void startOver(bool bothDevices);
 };
 
 // A run already taken, with the leg it lies on (when one run per leg is asked for).
@@ -59,13 +81,19 @@ class RunSearch {
 public:
     virtual ~RunSearch() = default;
 
+    // An analysis pass begins: the points and settings of the context stay as they are until
+    // the next call. A search may keep what it learnt of a segment until then.
+    virtual void startPass() {}
+
     // Candidate runs of the category in one segment, in the order of their start points.
     virtual CollectOutcome collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
-                                             std::vector<Candidate>& candidates) = 0;
+                                             CandidateList& candidates) = 0;
 
     // The fastest candidate (strictly faster than 0) that overlaps none of the taken runs and,
-    // with legs, touches none of their legs; the earliest among equal speeds.
-    virtual std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, const CandidateSet& candidates,
+    // with legs, touches none of their legs; the earliest among equal speeds. The picked
+    // candidate (and its partner) hold their measured values on return; a search may measure
+    // other candidates of the set as well.
+    virtual std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                                  const std::vector<TakenRun>& taken) = 0;
 };
 
@@ -73,8 +101,8 @@ public:
 class ReferenceRunSearch : public RunSearch {
 public:
     CollectOutcome collectCandidates(const RunContext& ctx, int category, const SegmentRange& segment,
-                                     std::vector<Candidate>& candidates) override;
-    std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, const CandidateSet& candidates,
+                                     CandidateList& candidates) override;
+    std::optional<PickedRun> PickBestRun(const RunContext& ctx, int category, CandidateSet& candidates,
                                          const std::vector<TakenRun>& taken) override;
 };
 

@@ -71,6 +71,8 @@ void AnalysisOptions::addTo(CLI::App& command) {
     command.add_option("--limits", limits, "time limits START,STOP in UTC seconds")->delimiter(',')->expected(2);
     command.add_option("--doppler-variant", dopplerVariant, "0 ground speed, 1 3-D solution, 2 earth-centred")
         ->check(CLI::Range(0, 2));
+    command.add_flag("--reference-search", referenceSearch,
+                     "find the runs by walking from every start point (slow; the results are the same)");
 }
 
 void AnalysisOptions::applyToProgram(AppSettings& app) const {

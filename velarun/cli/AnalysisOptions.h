@@ -37,6 +37,7 @@ struct AnalysisOptions {
     std::optional<std::string> request;
     std::vector<std::int64_t> limits;
     std::optional<int> dopplerVariant;
+    bool referenceSearch = false;
 
     void addTo(CLI::App& command);
     // Program settings, before loading.

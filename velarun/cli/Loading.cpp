@@ -29,7 +29,8 @@ bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, Termin
     analysis.applyToProgram(app);
     load.apply(session, app, ui);
     SystemClock clock;
-    AnalysisServices analysisServices{ui, clock, nullptr};
+    ReferenceRunSearch reference;
+    AnalysisServices analysisServices{ui, clock, analysis.referenceSearch ? &reference : nullptr};
     LoadServices services{ui,
                           app,
                           [&](Session& loaded) {

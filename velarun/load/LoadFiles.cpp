@@ -11,7 +11,6 @@ namespace velarun {
 namespace {
 
 constexpr std::size_t kManyFiles = 5;
-constexpr std::size_t kAutomaticLongCategoriesLimit = 100000;
 constexpr int kCategoryAlpha500 = 15;
 constexpr int kCategory30Min = 9;
 constexpr int kCategory1Hour = 10;
@@ -56,10 +55,9 @@ bool LoadFiles(Session& session, const std::vector<std::string>& paths, LoadServ
     if (!readFiles(session, paths, services.ui)) return false;
 
     if (session.pointCount() > 1 && !session.fileFlags.empty()) useFileProperties(session);
-    if (session.pointCount() <= kAutomaticLongCategoriesLimit) {
-        for (int category : {kCategoryAlpha500, kCategory30Min, kCategory1Hour})
-            session.analysis.categoryRequested[static_cast<std::size_t>(category)] = true;
-    }
+    // The run search costs little for any size of session, so every load asks for these too.
+    for (int category : {kCategoryAlpha500, kCategory30Min, kCategory1Hour})
+        session.analysis.categoryRequested[static_cast<std::size_t>(category)] = true;
     if (!session.sampleIntervalMs.empty()) setAutomaticFilterLimits(session);
     if (services.analyse) services.analyse(session);
     if (services.matchBackgroundImage) services.matchBackgroundImage(session);

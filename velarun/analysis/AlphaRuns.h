@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "velarun/analysis/MeasureRun.h"
+#include "velarun/analysis/PathTree.h"
+#include "velarun/analysis/ReachPointer.h"
+#include "velarun/analysis/RunSearch.h"
+#include "velarun/analysis/StepSeries.h"
+
+namespace velarun {
+
+// Alpha runs from every start point of a segment without walking them. A run from s leaves the
+// circle of the alpha radius around point s - 1 at the first point outside it (J), and ends at
+// the first point from J on where its length exceeds the window (E); the candidates are the
+// points between J and E that lie back inside the circle once the length exceeds half the
+// window. The circle's points are found in a PathTree, the lengths from running sums.
+class AlphaRuns {
+public:
+    // `positions`: the segment's points, as `steps` holds them.
+    AlphaRuns(const RunContext& ctx, int category, const StepSeries& steps, const PathTree& positions);
+
+    // As MeasureRun from `position`; nothing (and `position` unchanged) when the bounds of the
+    // sums leave the answer open.
+    std::optional<MeasureResult> measure(std::size_t& position, Candidate& run);
+
+private:
+    struct Best {
+        Bounded speed = Bounded::unknown();
+        Bounded length = Bounded::unknown();
+        std::size_t end = 0;
+        std::int64_t durationMs = 0;
+    };
+
+    std::size_t firstOutside(std::size_t s, std::size_t stop, const EcefPosition& reference);
+    struct Return {
+        std::size_t end;
+        std::int64_t durationMs;
+        double speed;  // estimated
+    };
+
+    // The fastest return in [from, to); nothing when the bounds leave it open.
+    std::optional<std::optional<Best>> fastestReturn(std::size_t s, std::size_t from, std::size_t to,
+                                                     const EcefPosition& reference);
+
+    const RunContext& ctx_;
+    const StepSeries& steps_;
+    const double window_;
+    const double radius_;
+    const PathTree& tree_;
+    ReachPointer beyondWindow_;
+    ReachPointer beyondHalfWindow_;
+    std::size_t pathBeyondRadius_ = 0;  // first point a radius of path after the previous start's reference
+    std::vector<Return> returns_;  // of one start
+};
+
+}  // namespace velarun

@@ -1,0 +1,77 @@
+#include "velarun/analysis/StepSeries.h"
+
+#include <cmath>
+#include <limits>
+
+#include "velarun/analysis/Categories.h"
+
+namespace velarun {
+
+namespace {
+
+// A category of each kind, to ask StepContribution with.
+int categoryOf(ContributionKind kind) {
+    switch (kind) {
+        case ContributionKind::Long: return kCategory30min;
+        case ContributionKind::Alpha: return kCategoryAlpha250;
+        case ContributionKind::Short: break;
+    }
+    return kCategory100m;
+}
+
+}  // namespace
+
+ContributionKind contributionKindOf(int category) {
+    if (isAlphaCategory(category)) return ContributionKind::Alpha;
+    return isLongCategory(category) ? ContributionKind::Long : ContributionKind::Short;
+}
+
+void StepSeries::buildBase(const RunContext& ctx, const SegmentRange& segment, LargeArray<EcefPosition>& positions) {
+    first_ = segment.first;
+    end_ = segment.end;
+    const std::size_t count = end_ - first_;
+    flags_.resize(count + 1);
+    facts_.resize(count);
+    timeMs_.resize(count);
+    stepSeconds_.resize(count);
+    positions.resize(count);
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t k = first_ + j;
+        const TrackPoint& point = ctx.points[k];
+        facts_[j] = factsOf(ctx, k);
+        timeMs_[j] = point.timeMs;
+        stepSeconds_[j] = point.stepSeconds;
+        positions[j] = {point.ecefX, point.ecefY, point.ecefZ};
+        std::uint8_t flags = 0;
+        if (CanStartRun(ctx, static_cast<std::int64_t>(k))) flags |= kStartable;
+        if (point.status == 1) flags |= kClean;
+        if (k > first_ && ctx.stopLimit > 0 && ctx.points[k - 1].timeMs >= ctx.stopLimit * 1000) flags |= kDataEnd;
+        flags_[j] = flags;
+    }
+    flags_[count] = kDataEnd;
+}
+
+bool StepSeries::buildKind(const RunContext& ctx, ContributionKind kind) {
+    kind_ = kind;
+    const std::size_t count = end_ - first_;
+    nextStop_.resize(count + 1);
+    distance_.resize(count);
+    speed_.resize(count);
+    const int category = categoryOf(kind);
+    bool usable = true;
+    for (std::size_t j = 0; j < count; ++j) {
+        const Contribution step = contributionOf(ctx, facts_[j], category);
+        distance_[j] = step.ok ? step.distance : 0.0;
+        speed_[j] = step.ok ? step.speed : 0.0;
+        flags_[j] = static_cast<std::uint8_t>(step.ok ? flags_[j] & ~kFails : flags_[j] | kFails);
+        if (step.ok && (!(step.distance >= 0.0) || !std::isfinite(step.distance) || !std::isfinite(step.speed)))
+            usable = false;
+    }
+    nextStop_[count] = static_cast<std::uint32_t>(count);
+    for (std::size_t j = count; j-- > 0;)
+        nextStop_[j] = (flags_[j] & (kDataEnd | kFails)) != 0 ? static_cast<std::uint32_t>(j) : nextStop_[j + 1];
+    distanceSums_.assign(count, [&](std::size_t j) { return distance_[j]; });
+    return usable;
+}
+
+}  // namespace velarun
