@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,10 +23,10 @@ struct ProgramResult {
     std::string err;
 };
 
-// Runs one of the project's programs from build/bin with an argument vector and collects its
-// output. The settings folder points at an empty directory so the user's own settings do not
-// leak into the results.
-inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+// Runs a program with an argument vector and the given environment and collects its output. A
+// program name without a folder is looked for on PATH.
+inline ProgramResult runExecutable(const std::string& path, const std::vector<std::string>& arguments,
+                                   std::vector<std::string> env) {
     TempDir dir;
     const std::string outPath = dir.path("stdout");
     const std::string errPath = dir.path("stderr");
@@ -34,22 +35,21 @@ inline ProgramResult runProgram(const std::string& program, const std::vector<st
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
-    const std::string path = std::string(VELARUN_BIN_DIR) + "/" + program;
     std::vector<std::string> args{path};
     args.insert(args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-
-    std::vector<std::string> env{"XDG_CONFIG_HOME=" + dir.path("config"), "HOME=" + dir.path("home"), "LC_ALL=C",
-                                 "TZ=UTC"};
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
 
     ProgramResult result;
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    const bool onPath = path.find('/') == std::string::npos;
+    const int started = onPath ? posix_spawnp(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data())
+                               : posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp.data());
+    if (started == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -64,6 +64,16 @@ inline ProgramResult runProgram(const std::string& program, const std::vector<st
     result.out = slurp(outPath);
     result.err = slurp(errPath);
     return result;
+}
+
+// Runs one of the project's programs from build/bin. The settings and data folders point at an
+// empty directory so the user's own settings do not leak into the results.
+inline ProgramResult runProgram(const std::string& program, const std::vector<std::string>& arguments) {
+    TempDir dir;
+    const char* path = std::getenv("PATH");
+    return runExecutable(std::string(VELARUN_BIN_DIR) + "/" + program, arguments,
+                         {"XDG_CONFIG_HOME=" + dir.path("config"), "XDG_DATA_HOME=" + dir.path("data"),
+                          "HOME=" + dir.path("home"), "LC_ALL=C", "TZ=UTC", std::string("PATH=") + (path ? path : "")});
 }
 
 }  // namespace velarun::testing

@@ -19,7 +19,11 @@ public:
     std::deque<bool> answers;
     std::vector<std::string> filesToOpen;
     std::optional<ChosenFile> fileToSave;
+    std::optional<ChosenFile> fileToOpen;
     std::vector<std::string> opened;
+    // What the last file dialog offered.
+    std::vector<FileType> offeredTypes;
+    std::string offeredName;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool askYesNo(const std::string& question) override {
@@ -32,7 +36,14 @@ public:
     void setStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void showProgress(long long, long long) override {}
     std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>&) override { return filesToOpen; }
-    std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>&, int, const std::string&) override {
+    std::optional<ChosenFile> chooseFileToOpen(const std::vector<FileType>& types, int) override {
+        offeredTypes = types;
+        return fileToOpen;
+    }
+    std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>& types, int,
+                                               const std::string& initialName) override {
+        offeredTypes = types;
+        offeredName = initialName;
         return fileToSave;
     }
     bool openExternally(const std::string& address) override {

@@ -8,5 +8,8 @@ namespace velarun::cli {
 void addInfoCommand(CLI::App& app, int& exitCode);
 void addPointsCommand(CLI::App& app, int& exitCode);
 void addReportCommand(CLI::App& app, int& exitCode);
+void addExportCommand(CLI::App& app, int& exitCode);
+void addKmlCommand(CLI::App& app, int& exitCode);
+void addWaypointsCommand(CLI::App& app, int& exitCode);
 
 }  // namespace velarun::cli

@@ -41,6 +41,12 @@ bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, Termin
     return LoadFiles(session, load.files, services);
 }
 
+void runOnAnalysedSession(const AnalysedLoadOptions& options, int& exitCode, const SessionWork& work) {
+    TerminalUserInterface ui;
+    Session session;
+    if (!loadAndAnalyse(options, session, ui) || !work(session, ui)) exitCode = 1;
+}
+
 void AnalysedLoadOptions::addTo(CLI::App& command) {
     load.addTo(command);
     analysis.addTo(command);

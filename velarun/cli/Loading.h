@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "velarun/cli/AnalysisOptions.h"
 #include "velarun/cli/LoadOptions.h"
 #include "velarun/cli/TerminalUserInterface.h"
@@ -24,5 +26,12 @@ struct AnalysedLoadOptions {
 // Loads the files and runs the analysis with the command's settings, as opening the files in
 // the program and setting the options there would.
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// What a command does with the analysed session; false when it failed.
+using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;
+
+// Loads and analyses the files, then runs the work on the session; the exit code becomes 1 when
+// either fails.
+void runOnAnalysedSession(const AnalysedLoadOptions& options, int& exitCode, const SessionWork& work);
 
 }  // namespace velarun::cli

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "velarun/analysis/SaveResults.h"
+#include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/Loading.h"
 
@@ -23,18 +24,13 @@ void addReportCommand(CLI::App& app, int& exitCode) {
     options->files.addTo(*command);
     command->add_option("--save", options->savePath, "also write the text to this file, with CR LF line ends");
     command->callback([options, &exitCode] {
-        TerminalUserInterface ui;
-        Session session;
-        if (!loadAndAnalyse(options->files, session, ui)) {
-            exitCode = 1;
-            return;
-        }
-        const std::string& text = textToSave(session);
-        std::fputs(text.c_str(), stdout);
-        if (!options->savePath.empty() && !SaveResults(text, options->savePath)) {
-            std::fprintf(stderr, "cannot write '%s'\n", options->savePath.c_str());
-            exitCode = 1;
-        }
+        runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface&) {
+            const std::string& text = textToSave(session);
+            std::fputs(text.c_str(), stdout);
+            if (options->savePath.empty() || SaveResults(text, options->savePath)) return true;
+            std::fprintf(stderr, messages::kCannotWrite, options->savePath.c_str());
+            return false;
+        });
     });
 }
 

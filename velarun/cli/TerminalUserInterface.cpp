@@ -17,9 +17,21 @@ void TerminalUserInterface::showProgress(long long, long long) {}
 
 std::vector<std::string> TerminalUserInterface::chooseFilesToOpen(const std::vector<FileType>&) { return {}; }
 
-std::optional<ChosenFile> TerminalUserInterface::chooseFileToSave(const std::vector<FileType>&, int,
-                                                                  const std::string&) {
+std::optional<ChosenFile> TerminalUserInterface::presetChoice(const std::vector<FileType>& types) const {
+    if (!presetFile_) return std::nullopt;
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        if (types[i].patterns == presetFile_->typePatterns) return ChosenFile{presetFile_->path, static_cast<int>(i)};
+    }
     return std::nullopt;
+}
+
+std::optional<ChosenFile> TerminalUserInterface::chooseFileToOpen(const std::vector<FileType>& types, int) {
+    return presetChoice(types);
+}
+
+std::optional<ChosenFile> TerminalUserInterface::chooseFileToSave(const std::vector<FileType>& types, int,
+                                                                  const std::string&) {
+    return presetChoice(types);
 }
 
 bool TerminalUserInterface::openExternally(const std::string&) { return false; }

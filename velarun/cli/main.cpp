@@ -9,6 +9,9 @@ int main(int argc, char** argv) {
     velarun::cli::addInfoCommand(app, exitCode);
     velarun::cli::addPointsCommand(app, exitCode);
     velarun::cli::addReportCommand(app, exitCode);
+    velarun::cli::addExportCommand(app, exitCode);
+    velarun::cli::addKmlCommand(app, exitCode);
+    velarun::cli::addWaypointsCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -7,12 +7,14 @@
 
 #include "velarun/model/AnalysisResults.h"
 #include "velarun/model/AnalysisSettings.h"
+#include "velarun/model/BackgroundImage.h"
 #include "velarun/model/FileDataFlags.h"
 #include "velarun/model/GateSetup.h"
 #include "velarun/model/PointArray.h"
 #include "velarun/model/SatelliteStore.h"
 #include "velarun/model/SourceFormat.h"
 #include "velarun/model/TrackStructure.h"
+#include "velarun/model/Waypoint.h"
 
 namespace velarun {
 
@@ -78,6 +80,9 @@ struct Session {
     GateSetup gates;
     ViewSwitches view;
     PlotGrid plotGrid;
+    // Reference data under the track; loading tracks keeps them.
+    std::vector<Waypoint> waypoints;
+    BackgroundImage background;
 
     std::size_t pointCount() const { return points.size(); }
     // Index of the first point of segment `segment`.

@@ -45,13 +45,15 @@ void SaveSettings(SettingsStore& store, const AppSettings& settings) {
     store.writeInt("maxrows", settings.maxRows);
 }
 
-void SaveRecentImages(SettingsStore& store, const AppSettings& settings) {
+bool SaveRecentImages(SettingsStore& store, const AppSettings& settings) {
     int number = 1;
+    bool stored = true;
     for (const auto& path : settings.recentImages) {
         if (number > kMaxRecentImages) break;
-        store.writeString(imageValueName(number++), path);
+        stored = store.writeString(imageValueName(number++), path) && stored;
     }
     for (; number <= kMaxRecentImages; ++number) store.remove(imageValueName(number));
+    return stored;
 }
 
 }  // namespace velarun

@@ -14,7 +14,7 @@ void LoadSettings(SettingsStore& store, AppSettings& settings);
 void SaveSettings(SettingsStore& store, const AppSettings& settings);
 
 // Writes the recent image list as "bgimage1" (most recent) onwards and removes the values after
-// its end, so a shorter list reads back as it is.
-void SaveRecentImages(SettingsStore& store, const AppSettings& settings);
+// its end, so a shorter list reads back as it is. False when an entry could not be stored.
+bool SaveRecentImages(SettingsStore& store, const AppSettings& settings);
 
 }  // namespace velarun

@@ -30,6 +30,14 @@ public:
     // Progress of a long operation, `done` of `total` steps; total 0 ends the display.
     virtual void showProgress(long long done, long long total) = 0;
     virtual std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>& types) = 0;
+    // One file to open, with the type entry that was selected when the dialog closed (some
+    // commands pick the reader by it). Nothing when cancelled; a person who cannot be asked
+    // cancels.
+    virtual std::optional<ChosenFile> chooseFileToOpen(const std::vector<FileType>& types, int defaultType) {
+        (void)types;
+        (void)defaultType;
+        return std::nullopt;
+    }
     virtual std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>& types, int defaultType,
                                                        const std::string& initialName) = 0;
     // Opens a web address or a file with the system's default handler.

@@ -1,0 +1,56 @@
+#include "velarun/devices/ConsoleTool.h"
+
+// The exit codes are the console tool's: its own table names them.
+#include "orvosync/ReturnCode.h"
+#include "orvosync/Messages.h"
+#include "velarun/devices/ConsoleToolTexts.h"
+#include "velarun/model/Format.h"
+#include "velarun/platform/ProgramFolders.h"
+
+namespace velarun {
+
+namespace texts = console_tool_texts;
+
+namespace {
+
+std::string codeName(int code) {
+    if (code == texts::kNotStartedCode) return texts::kNotStartedName;
+    for (const orvosync::CodeName& entry : orvosync::text::kCodeTable) {
+        if (entry.code == code) return std::string(entry.name);
+    }
+    return texts::kUnknownError;
+}
+
+// The command as a person would type it, file names in double quotes. For messages only: the
+// tool is started with the argument vector, never through a shell.
+std::string commandText(const std::vector<std::string>& arguments) {
+    std::string text = texts::kToolName;
+    for (const std::string& argument : arguments) {
+        const bool quoted = argument.empty() || argument.find_first_of(" \t/\\\"'") != std::string::npos;
+        text += quoted ? " \"" + argument + "\"" : " " + argument;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string> findConsoleTool(const ConsoleToolSetup& setup, UserInterface& ui, bool tell) {
+    if (auto tool = findProgram(texts::kToolName, setup.programFolder)) return tool;
+    if (tell) ui.showMessage(format(texts::kToolNotFound, texts::kToolName, setup.programFolder.c_str()));
+    return std::nullopt;
+}
+
+int RunConsoleTool(const std::string& toolPath, const std::vector<std::string>& arguments,
+                   const ConsoleToolSetup& setup, UserInterface& ui) {
+    const std::optional<int> exitCode = setup.runner.run(toolPath, arguments);
+    if (exitCode == 0) return 0;
+    int code = texts::kNotStartedCode;
+    if (exitCode)
+        code = *exitCode;
+    else
+        ui.showMessage(format(texts::kCannotStart, texts::kToolName, setup.programFolder.c_str()));
+    ui.showMessage(format(texts::kExecutionError, code, commandText(arguments).c_str(), codeName(code).c_str()));
+    return code;
+}
+
+}  // namespace velarun
