@@ -1,6 +1,7 @@
 #include "velarun/analysis/AlphaRuns.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -30,33 +31,73 @@ std::size_t AlphaRuns::firstOutside(std::size_t s, std::size_t stop, const EcefP
 
 // The returns are estimated first; only those that may be the fastest get their bounds, and
 // the earliest fastest of them is chosen the way the walk chooses: a later return replaces the
-// best only when it is faster.
+// best only when it is faster. The points back inside the circle come in stretches (the way
+// back past the start); a stretch is halved only while the fastest a point of it can be (its
+// last length over its first duration) reaches the slowest the best return seen can be.
 std::optional<std::optional<AlphaRuns::Best>> AlphaRuns::fastestReturn(std::size_t s, std::size_t from,
                                                                       std::size_t to,
                                                                       const EcefPosition& reference) {
     const std::size_t first = steps_.first();
     const std::int64_t startMs = steps_.stepMs(s);
+    const std::int64_t startTimeMs = steps_.timeMs(s);
     const double firstTerm = steps_.distance(s);
     returns_.clear();
+    if (from >= to) return std::optional<Best>{};
+    // No length up to `to` lies farther from its estimate than the last one's bound (more terms,
+    // more magnitude).
+    double lengthError = 0.0;
+    if (to - 1 > s) steps_.distanceEstimate(firstTerm, s + 1, to, lengthError);
+    const auto durationAt = [&](std::size_t k) { return startMs + (steps_.timeMs(k) - startTimeMs); };
+    const auto lengthAt = [&](std::size_t k) { return steps_.distanceEstimate(firstTerm, s + 1, k + 1); };
+    const auto speedError = [&](double speed, std::int64_t durationMs) {
+        return lengthError * 3600 / static_cast<double>(durationMs) * (1 + 0x1p-40) + 0x1p-48 * speed;
+    };
     double fastest = 0.0;
+    double surelyReached = 0.0;  // a speed the fastest return seen surely reaches
     std::int64_t shortest = std::numeric_limits<std::int64_t>::max();
-    for (std::size_t k = from; k < to; ++k) {
-        k = first + tree_.firstAcross(k - first, to - first, reference, radius_, true,
-                                      [&](std::size_t, double distance) { return distance <= radius_; });
-        if (k >= to) break;
-        const std::int64_t durationMs = startMs + (steps_.timeMs(k) - steps_.timeMs(s));
-        if (durationMs <= 0) continue;
-        const double speed = steps_.distanceEstimate(firstTerm, s + 1, k + 1) * 3600 / static_cast<double>(durationMs);
+    const auto evaluate = [&](std::size_t k) {
+        const std::int64_t durationMs = durationAt(k);
+        if (durationMs <= 0) return;
+        const double speed = lengthAt(k) * 3600 / static_cast<double>(durationMs);
         returns_.push_back({k, durationMs, speed});
         fastest = std::max(fastest, speed);
+        surelyReached = std::max(surelyReached, speed - speedError(speed, durationMs));
         shortest = std::min(shortest, durationMs);
+    };
+    // Points low..high, all inside the circle; lengths grow and durations too along them.
+    std::vector<std::pair<std::size_t, std::size_t>>& pending = stretches_;
+    for (std::size_t k = from; k < to;) {
+        const std::size_t in = first + tree_.firstAcross(k - first, to - first, reference, radius_, true,
+                                                         [&](std::size_t, double d) { return d <= radius_; });
+        if (in >= to) break;
+        const std::size_t out = first + tree_.firstAcross(in + 1 - first, to - first, reference, radius_, false,
+                                                          [&](std::size_t, double d) { return d > radius_; });
+        evaluate(in);
+        if (out - 1 > in) evaluate(out - 1);
+        pending.assign(1, {in + 1, out - 1});
+        while (!pending.empty()) {
+            const auto [low, high] = pending.back();
+            pending.pop_back();
+            if (low >= high) continue;
+            const std::int64_t shortestHere = durationAt(low);
+            if (shortestHere > 0) {
+                const double fastestHere = (lengthAt(high - 1) + lengthError) * 3600 /
+                                           static_cast<double>(shortestHere) * (1 + 0x1p-48);
+                if (fastestHere < surelyReached) continue;
+            }
+            if (high - low <= 4) {
+                for (std::size_t j = low; j < high; ++j) evaluate(j);
+                continue;
+            }
+            const std::size_t middle = low + (high - low) / 2;
+            pending.push_back({middle, high});
+            pending.push_back({low, middle});
+        }
+        k = out;
     }
     if (returns_.empty()) return std::optional<Best>{};
-    // The last return's sum has the most terms and the largest magnitude: its bound covers every
-    // estimate's length, and over the shortest duration every estimate's speed.
-    const Bounded lastLength = steps_.distanceSum(firstTerm, s + 1, returns_.back().end + 1);
-    const double tolerance =
-        lastLength.error() * 3600 / static_cast<double>(shortest) * (1 + 0x1p-40) + 0x1p-48 * fastest;
+    std::sort(returns_.begin(), returns_.end(), [](const Return& a, const Return& b) { return a.end < b.end; });
+    const double tolerance = speedError(fastest, shortest);
     std::optional<Best> best;
     for (const Return& r : returns_) {
         if (!(r.speed >= fastest - 2 * tolerance)) continue;

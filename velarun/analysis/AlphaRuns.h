@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "velarun/analysis/MeasureRun.h"
@@ -54,6 +55,7 @@ private:
     ReachPointer beyondHalfWindow_;
     std::size_t pathBeyondRadius_ = 0;  // first point a radius of path after the previous start's reference
     std::vector<Return> returns_;  // of one start
+    std::vector<std::pair<std::size_t, std::size_t>> stretches_;  // work list of one start
 };
 
 }  // namespace velarun
