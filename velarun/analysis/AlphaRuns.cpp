@@ -9,12 +9,14 @@
 
 namespace velarun {
 
-AlphaRuns::AlphaRuns(const RunContext& ctx, int category, const StepSeries& steps, const PathTree& positions)
+AlphaRuns::AlphaRuns(const RunContext& ctx, int category, const StepSeries& steps, const PathTree& positions,
+                     LargeArray<std::uint32_t>& leaves)
     : ctx_(ctx),
       steps_(steps),
       window_(ctx.settings.categoryWindow[static_cast<std::size_t>(category)]),
       radius_(ctx.settings.alphaRadius),
       tree_(positions),
+      leaves_(leaves),
       beyondWindow_(window_, true),
       beyondHalfWindow_(window_ / 2, true) {}
 
@@ -22,11 +24,16 @@ AlphaRuns::AlphaRuns(const RunContext& ctx, int category, const StepSeries& step
 // search starts where the path is a radius long; that place only moves forward with s.
 std::size_t AlphaRuns::firstOutside(std::size_t s, std::size_t stop, const EcefPosition& reference) {
     const std::size_t first = steps_.first();
+    std::uint32_t& known = leaves_[s - first];
+    if (known != 0) return first + known;
     std::size_t& from = pathBeyondRadius_;
     from = std::max(from, s + 1 - first);
     while (from < stop - first && !tree_.mayLieBeyond(s - 1 - first, from, radius_)) ++from;
-    return first + tree_.firstAcross(std::min(from, stop - first), stop - first, reference, radius_, false,
-                                     [&](std::size_t, double distance) { return distance > radius_; });
+    known = static_cast<std::uint32_t>(tree_.firstAcross(std::min(from, stop - first), stop - first, reference, radius_,
+                                                         false, [&](std::size_t, double distance) {
+                                                             return distance > radius_;
+                                                         }));
+    return first + known;
 }
 
 // The returns are estimated first; only those that may be the fastest get their bounds, and

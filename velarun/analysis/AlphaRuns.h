@@ -20,8 +20,10 @@ namespace velarun {
 // window. The circle's points are found in a PathTree, the lengths from running sums.
 class AlphaRuns {
 public:
-    // `positions`: the segment's points, as `steps` holds them.
-    AlphaRuns(const RunContext& ctx, int category, const StepSeries& steps, const PathTree& positions);
+    // `positions`: the segment's points, as `steps` holds them; `leaves`: where the runs of each
+    // start leave the alpha circle, as far as known (kept for the other alpha categories).
+    AlphaRuns(const RunContext& ctx, int category, const StepSeries& steps, const PathTree& positions,
+              LargeArray<std::uint32_t>& leaves);
 
     // As MeasureRun from `position`; nothing (and `position` unchanged) when the bounds of the
     // sums leave the answer open.
@@ -51,6 +53,7 @@ private:
     const double window_;
     const double radius_;
     const PathTree& tree_;
+    LargeArray<std::uint32_t>& leaves_;
     ReachPointer beyondWindow_;
     ReachPointer beyondHalfWindow_;
     std::size_t pathBeyondRadius_ = 0;  // first point a radius of path after the previous start's reference

@@ -62,7 +62,8 @@ void FastMeasure::prepare(const RunContext& ctx, int category, const SegmentRang
         if (mode_ >= 2 && !prepareModeSums()) usable_ = false;
         if (trackPositions_ && (positions_ = series.positions()) == nullptr) usable_ = false;
         if (trackDisplacement_ && (courses_ = series.courses(ctx)) == nullptr) usable_ = false;
-        if (usable_ && alpha_) alphaRuns_.emplace(ctx, category, *steps_, *positions_);
+        if (usable_ && alpha_)
+            alphaRuns_.emplace(ctx, category, *steps_, *positions_, series.alphaLeaves(ctx.settings.alphaRadius));
         if (usable_ && projectedDistance_) {
             const PathTree* path = trackDisplacement_ ? series.coursePath() : positions_;
             if (path == nullptr) usable_ = false;

@@ -32,6 +32,14 @@ bool SegmentSeries::prepare(const RunContext& ctx, ContributionKind kind, const 
 
 const PathTree* SegmentSeries::positions() const { return baseBuilt_ && positionsUsable_ ? &positions_ : nullptr; }
 
+LargeArray<std::uint32_t>& SegmentSeries::alphaLeaves(double radius) {
+    if (!(radius == alphaRadius_) || alphaLeaves_.size() != segment_.end - segment_.first) {
+        alphaLeaves_.assign(segment_.end - segment_.first, 0);
+        alphaRadius_ = radius;
+    }
+    return alphaLeaves_;
+}
+
 const CourseSteps* SegmentSeries::courses(const RunContext& ctx) {
     if (!coursesUsable_) coursesUsable_ = courses_.build(ctx, steps_);
     return *coursesUsable_ ? &courses_ : nullptr;

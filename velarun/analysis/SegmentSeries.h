@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "velarun/analysis/CourseSteps.h"
@@ -27,6 +28,9 @@ public:
     // The steps of the current kind along their courses, and the path they draw; null when a
     // step is not a finite number.
     const CourseSteps* courses(const RunContext& ctx);
+    // Where the alpha runs of each start leave the circle of `radius` around the start's
+    // reference (0 where not known yet): the same for every alpha category.
+    LargeArray<std::uint32_t>& alphaLeaves(double radius);
     const PathTree* coursePath();
 
 private:
@@ -40,6 +44,8 @@ private:
     std::optional<bool> coursesUsable_;
     CourseSteps courses_;
     bool coursePathBuilt_ = false;
+    double alphaRadius_ = -1.0;
+    LargeArray<std::uint32_t> alphaLeaves_;
     PathTree coursePath_;
 };
 
