@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <new>
@@ -70,6 +71,23 @@ bool eligible(const CandidateSet& set, std::size_t k, const std::vector<TakenRun
 // Only strictly positive speeds are picked.
 bool mayBePositive(const Bounded& speed) { return speed.high() > 0; }
 
+// The highest speed a candidate may have when it may be picked, else -infinity; one device's
+// candidates without the bounds arithmetic (they are most of the lists).
+double highestSpeed(const CandidateSet& set, const PickIndex* index, std::size_t k) {
+    constexpr double kNone = -std::numeric_limits<double>::infinity();
+    if (!set.twoDevices) {
+        const Candidate& candidate = set.device1[k];
+        if (candidate.measured()) return candidate.speed > 0 ? candidate.speed : kNone;
+        const double error = static_cast<double>(candidate.speedError);
+        // An estimate that is not a number may be anything.
+        if (!std::isfinite(candidate.speed) || !std::isfinite(error)) return std::numeric_limits<double>::infinity();
+        const double high = candidate.speed + error;
+        return high > 0 ? high : kNone;
+    }
+    const std::optional<Bounded> speed = pickSpeed(set, index, k);
+    return speed && mayBePositive(*speed) ? speed->high() : kNone;
+}
+
 // Builds the index of a set in `spare` when no other set holds it (its storage is reused from
 // category to category), else anew.
 void buildIndex(CandidateSet& set, std::shared_ptr<PickIndex>& spare) {
@@ -89,8 +107,7 @@ void buildIndex(CandidateSet& set, std::shared_ptr<PickIndex>& spare) {
         PickIndex::Block& block = index->blocks[k / PickIndex::kBlock];
         block.earliestEndMs = std::min(block.earliestEndMs, endMs);
         block.latestStartMs = std::max(block.latestStartMs, endMs - static_cast<std::int64_t>(candidate.durationMs));
-        const std::optional<Bounded> speed = pickSpeed(set, index.get(), k);
-        if (speed && mayBePositive(*speed)) block.highest = std::max(block.highest, speed->high());
+        block.highest = std::max(block.highest, highestSpeed(set, index.get(), k));
     }
     index->blocksByHighest.resize(index->blocks.size());
     std::iota(index->blocksByHighest.begin(), index->blocksByHighest.end(), std::size_t{0});
