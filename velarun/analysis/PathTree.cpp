@@ -178,25 +178,16 @@ std::size_t PathTree::pathBeyond(std::size_t k, double length, std::size_t to) c
     const double need = length * (1 - kRelativeRoom) - kPathRoom - kRelativeRoom * along_[k];
     const double target = along_[k] + need;
     if (!(need > 0.0) || k + 1 >= to || along_[k + 1] >= target) return k + 1;
-    // The answer is the first position in (k + 1, to] at or past the target. Paths are mostly
-    // steady: guess from the step after k, then gallop from the guess and halve.
-    std::size_t low = k + 1;  // before the target
-    std::size_t high = to;    // at or past it (or the end)
-    const double step = along_[k + 1] - along_[k];
-    const double steps = need / step;
-    if (steps < static_cast<double>(to - low)) {
-        std::size_t guess = std::max(low + 1, k + static_cast<std::size_t>(steps));
-        for (std::size_t stride = 1; guess < high; stride *= 2) {
-            if (along_[guess] < target) {
-                low = guess;
-                guess += stride;
-            } else {
-                high = guess;
-                if (guess - stride <= low) break;
-                guess -= stride;
-            }
-        }
+    // Gallop, then halve.
+    std::size_t low = k + 1;
+    std::size_t step = 1;
+    std::size_t high = low + step;
+    while (high < to && along_[high] < target) {
+        low = high;
+        step *= 2;
+        high = low + step;
     }
+    high = std::min(high, to);
     while (low + 1 < high) {
         const std::size_t middle = low + (high - low) / 2;
         if (along_[middle] < target) low = middle;
