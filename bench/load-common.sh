@@ -22,11 +22,11 @@ read_arguments() {
   [[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "$name: --runs needs a whole number above 0" >&2; exit 2; }
 }
 
-# Release programs: a first configure and build through scripts/build, later only the two
-# targets, so that the measured programs are always up to date.
+# [extra-target...]: release programs: a first configure and build through scripts/build,
+# later only the programs the benchmark runs, so that they are always up to date.
 build_programs() {
   local targets=(velarun-gen) jobs
-  ((generate_only)) || targets+=(velarun-cli)
+  ((generate_only)) || targets+=(velarun-cli "$@")
   jobs=$(nproc 2>/dev/null || echo 2)
   if [[ ! -f build/CMakeCache.txt ]]; then
     scripts/build

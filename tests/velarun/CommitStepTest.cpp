@@ -2,6 +2,7 @@
 
 #include "support/LoadHelpers.h"
 #include "support/NmeaLines.h"
+#include "velarun/model/SatelliteStore.h"
 
 using namespace velarun;
 using namespace velarun::testing;
@@ -102,4 +103,51 @@ TEST(CommitStep, AllPointsDatedBeforeTheFirstStopAtTheFirstPoint) {
     LoadedSession loaded({dir.write("back.nmea", text)});
     ASSERT_EQ(loaded.session.segments.size(), 1u);
     EXPECT_EQ(loaded.session.segments[0].name, "2024.06.01 10:00:00 - 10:00:00                        1 points");
+}
+
+// Consecutive fixes under the same sky share one satellite entry; any change in the used list
+// or in the satellites in view (also fewer of them than before) gives the point its own.
+TEST(CommitStep, PointsShareSatelliteSlotsOnlyWhenEqual) {
+    TempDir dir;
+    const std::string usedThree = sentence("GPGSA,A,3,04,05,09,,,,,,,,,,1.8,1.0,1.5");
+    const std::string usedTwo = sentence("GPGSA,A,3,04,05,,,,,,,,,,,1.8,1.0,1.5");
+    const std::string twoInView = sentence("GPGSV,1,1,02,04,40,120,35,05,20,240,30");
+    const std::string oneInView = sentence("GPGSV,1,1,01,04,40,120,35");
+    const std::string text = usedThree + twoInView + rmc(12, 0, 0, 10) +  // 0
+                             usedThree + twoInView + rmc(12, 0, 1, 10) +  // 1 as 0
+                             usedTwo + twoInView + rmc(12, 0, 2, 10) +    // 2 one used fewer
+                             usedTwo + oneInView + rmc(12, 0, 3, 10) +    // 3 one in view fewer
+                             usedTwo + oneInView + rmc(12, 0, 4, 10);     // 4 as 3
+    LoadedSession loaded({dir.write("sky.nmea", text)}, 0);
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.session.pointCount(), 5u);
+    const auto ref = [&](std::size_t i) { return loaded.point(i).satelliteRef; };
+    EXPECT_EQ(ref(1), ref(0));
+    EXPECT_NE(ref(2), ref(1));
+    EXPECT_NE(ref(3), ref(2));
+    EXPECT_EQ(ref(4), ref(3));
+
+    const SatelliteStore& store = loaded.session.satellites;
+    const struct {
+        std::size_t point;
+        int satsUsed, satsInView;
+        std::int16_t thirdUsedPrn, secondViewPrn, secondViewSnr;
+    } cases[] = {
+        {0, 3, 2, 9, 5, 30},
+        {1, 3, 2, 9, 5, 30},
+        {2, 2, 2, 0, 5, 30},
+        {3, 2, 1, 0, 0, 0},
+        {4, 2, 1, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const TrackPoint& p = loaded.point(c.point);
+        const SatelliteSlots& slots = store.at(p.satelliteRef);
+        EXPECT_EQ(p.satsUsed, c.satsUsed) << "point " << c.point;
+        EXPECT_EQ(p.satsInView, c.satsInView) << "point " << c.point;
+        EXPECT_EQ(slots.usedPrn[0], 4) << "point " << c.point;
+        EXPECT_EQ(slots.usedPrn[2], c.thirdUsedPrn) << "point " << c.point;
+        EXPECT_EQ(slots.viewPrn[0], 4) << "point " << c.point;
+        EXPECT_EQ(slots.viewPrn[1], c.secondViewPrn) << "point " << c.point;
+        EXPECT_EQ(slots.viewSnr[1], c.secondViewSnr) << "point " << c.point;
+    }
 }

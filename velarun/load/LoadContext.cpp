@@ -17,6 +17,24 @@ namespace {
 constexpr double kKnotsToKmh = 1.852;
 constexpr std::int64_t kMsPerHour = 3600000;
 
+// The difference of 16-bit slots from a fix's values, masked per slot; 0 when all are equal.
+// Written without early exits so that the compiler compares whole vectors of slots.
+int slotDifference(const std::array<std::int16_t, kSatelliteSlots>& slots,
+                   const std::array<std::int32_t, kSatelliteSlots>& values, int listedCount) {
+    int difference = 0;
+    for (std::size_t k = 0; k < kSatelliteSlots; ++k) {
+        const std::int16_t listed = static_cast<int>(k) < listedCount ? -1 : 0;
+        difference |= slots[k] ^ (static_cast<std::int16_t>(values[k]) & listed);
+    }
+    return difference;
+}
+
+int nonZeroSlots(const std::array<std::int16_t, kSatelliteSlots>& slots) {
+    int any = 0;
+    for (const std::int16_t slot : slots) any |= slot;
+    return any;
+}
+
 }  // namespace
 
 void LoadContext::startFile(int fileIndex, SourceFormat format) {
@@ -67,24 +85,38 @@ void LoadContext::copyFixInto(TrackPoint& point) {
     point.deviceValue2 = fix.deviceValue2;
 }
 
+// Whether a fresh record (no slots of its own yet) would store exactly the slots of `shared`.
+bool LoadContext::fixSlotsEqual(const SatelliteSlots& shared, bool usedList, bool inView) const {
+    if (slotDifference(shared.usedPrn, fix.usedPrn, usedList ? kSatelliteSlots : 0) != 0) return false;
+    const int copied = inView ? std::clamp(fix.inViewCount, 0, kSatelliteSlots) : 0;
+    if (copied == 0)
+        return (nonZeroSlots(shared.viewPrn) | nonZeroSlots(shared.viewSnr) | nonZeroSlots(shared.viewElevation) |
+                nonZeroSlots(shared.viewAzimuth)) == 0;
+    return (slotDifference(shared.viewPrn, fix.viewPrn, copied) | slotDifference(shared.viewSnr, fix.viewSnr, copied) |
+            slotDifference(shared.viewElevation, fix.viewElevation, copied) |
+            slotDifference(shared.viewAzimuth, fix.viewAzimuth, copied)) == 0;
+}
+
 void LoadContext::copySatellites(TrackPoint& point) {
     const bool usedList = (fix.gsaMask & gsa::usedList) != 0;
     const bool inView = fileFlags().gsvMask != 0;
     if (!usedList && !inView) return;
     SatelliteStore& store = session_.satellites;
+    // Most fixes see the sky of the fix before: then the new point shares that entry at once,
+    // without assembling its slots.
+    const std::size_t index = session_.points.size();
+    const std::uint32_t previous = index > 0 ? session_.points[index - 1].satelliteRef : 0;
+    if (point.satelliteRef == 0 && previous != 0 && fixSlotsEqual(store.at(previous), usedList, inView)) {
+        if (usedList) point.satsUsed = leadingUsedPrns();
+        if (inView) point.satsInView = fix.inViewCount;
+        point.satelliteRef = previous;
+        return;
+    }
     // Slots the fix does not deliver keep what the record held, as for every other field.
     SatelliteSlots slots = point.satelliteRef != 0 ? store.at(point.satelliteRef) : SatelliteSlots{};
     if (usedList) {
-        int leading = 0;
-        bool counting = true;
-        for (int k = 0; k < kSatelliteSlots; ++k) {
-            slots.usedPrn[k] = static_cast<std::int16_t>(fix.usedPrn[k]);
-            if (counting && fix.usedPrn[k] != 0)
-                ++leading;
-            else
-                counting = false;
-        }
-        point.satsUsed = leading;
+        for (int k = 0; k < kSatelliteSlots; ++k) slots.usedPrn[k] = static_cast<std::int16_t>(fix.usedPrn[k]);
+        point.satsUsed = leadingUsedPrns();
     }
     if (inView) {
         point.satsInView = fix.inViewCount;
@@ -97,6 +129,13 @@ void LoadContext::copySatellites(TrackPoint& point) {
         }
     }
     storeSatellites(point, slots);
+}
+
+// The satellites used count as the PRNs listed before the first empty slot.
+int LoadContext::leadingUsedPrns() const {
+    int leading = 0;
+    while (leading < kSatelliteSlots && fix.usedPrn[static_cast<std::size_t>(leading)] != 0) ++leading;
+    return leading;
 }
 
 // The sky changes slowly: a point whose slots equal its predecessor's shares that entry. An

@@ -72,6 +72,8 @@ private:
     std::int64_t fixTimeMs() const;
     void copyFixInto(TrackPoint& point);
     void copySatellites(TrackPoint& point);
+    bool fixSlotsEqual(const SatelliteSlots& shared, bool usedList, bool inView) const;
+    int leadingUsedPrns() const;
     void storeSatellites(TrackPoint& point, const SatelliteSlots& slots);
     int fixScore(const TrackPoint& point) const;
     void splitAtLongGap(const TrackPoint& point);

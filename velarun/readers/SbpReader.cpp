@@ -1,9 +1,9 @@
 #include "velarun/readers/SbpReader.h"
 
 #include <bit>
+#include <cstring>
 #include <filesystem>
 #include <vector>
-
 
 #include "libs/binary/CompactRecord.h"
 #include "velarun/load/LoadMessages.h"
@@ -66,9 +66,12 @@ void decodeRecord(const CompactRecord& record, std::int64_t minuteStartMs, LoadC
 // Flash memory that was never written reads as 0xFF: loggers leave such records at the end of
 // their files. They are not fixes (taken as one, a record would date from 2085).
 bool isPadding(std::span<const std::uint8_t, kCompactRecordSize> bytes) {
-    for (const std::uint8_t b : bytes)
-        if (b != 0xFF) return false;
-    return true;
+    static constexpr CompactRecordBytes kErased = [] {
+        CompactRecordBytes erased{};
+        erased.fill(0xFF);
+        return erased;
+    }();
+    return std::memcmp(bytes.data(), kErased.data(), kCompactRecordSize) == 0;
 }
 
 bool readHeader(InputFile& file, LoadContext& ctx) {
