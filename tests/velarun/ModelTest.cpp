@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "velarun/model/PointArray.h"
@@ -38,6 +42,31 @@ TEST(PointArray, GrowsKeepingRecordsAndZeroFillingTheNewPart) {
     EXPECT_EQ(points.size(), 2u);
     EXPECT_EQ(points[1].timeMs, 2);
     EXPECT_TRUE(isZero(points[2]));
+}
+
+// A long session lives in large pages: the array starts on a 2 MB boundary, also after a
+// growth that has to move it (the address space after it being taken), and keeps its records.
+TEST(PointArray, StaysOnLargePageBoundariesWhenGrowingMovesIt) {
+    constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+    PointArray points;
+    ASSERT_TRUE(points.reserve(10000));
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(points.data()) % kLargePage, 0u);
+    points[9999].timeMs = 42;
+    points.setSize(10000);
+
+    const std::uintptr_t mappingEnd =
+        reinterpret_cast<std::uintptr_t>(points.data()) + (10001 * sizeof(TrackPoint) + kLargePage - 1) / kLargePage * kLargePage;
+    void* blocker = mmap(reinterpret_cast<void*>(mappingEnd), 4096, PROT_NONE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+    ASSERT_TRUE(blocker != MAP_FAILED || errno == EEXIST);  // taken either way
+    const TrackPoint* before = points.data();
+    ASSERT_TRUE(points.reserve(100000));
+    EXPECT_NE(points.data(), before);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(points.data()) % kLargePage, 0u);
+    EXPECT_EQ(points[9999].timeMs, 42);
+    EXPECT_TRUE(isZero(points[10000]));
+    EXPECT_TRUE(isZero(points[100000]));
+    if (blocker != MAP_FAILED) munmap(blocker, 4096);
 }
 
 TEST(SegmentName, SameDayAndTwoDayForms) {
