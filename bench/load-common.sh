@@ -31,6 +31,8 @@ build_programs() {
   if [[ ! -f build/CMakeCache.txt ]]; then
     scripts/build
   else
+    # configure again first: a program added since the last configure is not a target yet
+    cmake -S . -B build >/dev/null
     cmake --build build -j "$jobs" --target "${targets[@]}" >/dev/null
   fi
   for program in "${targets[@]}"; do
