@@ -28,8 +28,7 @@ public:
             const double t = terms(k);
             add(high, low, t);
             magnitude += std::fabs(t);
-            high_[k + 1] = high;
-            low_[k + 1] = low;
+            pairs_[k + 1] = {high, low};
             if (!nonNegative_) magnitude_[k + 1] = magnitude;
         }
         finish(count, magnitude);
@@ -42,14 +41,15 @@ public:
         const double value = estimateWithin(first, from, to, error);
         return Bounded::around(value, error);
     }
-    // The estimate of that sum, and in `error` how far the sum can lie from it (from < to).
+    // The estimate of that sum, and in `error` how far the sum can lie from it (from < to);
+    // inline, as the searches ask it for every start point.
     double estimateWithin(double first, std::size_t from, std::size_t to, double& error) const;
     // The same sum, nearly: within the bound that sequentialSum gives.
     double estimate(double first, std::size_t from, std::size_t to) const {
-        return first + ((high_[to] - high_[from]) + (low_[to] - low_[from]));
+        return first + tail(from, to);
     }
     // terms(0) + ... + terms(k - 1), nearly to the last bit.
-    double total(std::size_t k) const { return high_[k] + low_[k]; }
+    double total(std::size_t k) const { return pairs_[k].high + pairs_[k].low; }
 
 private:
     void resize(std::size_t count);
@@ -64,12 +64,38 @@ private:
         low -= high - sum;
     }
 
-    LargeArray<double> high_;
-    LargeArray<double> low_;
+    // The running sum as high + low; the two halves side by side, so that a sum over a window
+    // reads two places of memory, not four.
+    struct Pair {
+        double high;
+        double low;
+    };
+
+    double tail(std::size_t from, std::size_t to) const {
+        const Pair& a = pairs_[from];
+        const Pair& b = pairs_[to];
+        return (b.high - a.high) + (b.low - a.low);
+    }
+
+    LargeArray<Pair> pairs_;
     LargeArray<double> magnitude_;  // running sums of |term|, unless no term is negative
     bool nonNegative_ = true;
     double pairSlack_ = 0.0;         // bound on the error of any running pair
     double magnitudeSlack_ = 0.0;    // bound on the error of any difference of magnitudes
 };
+
+inline double PrefixSums::estimateWithin(double first, std::size_t from, std::size_t to, double& error) const {
+    const double rest = tail(from, to);
+    const double value = first + rest;
+    // Without negative terms the tail is its own magnitude, up to the rounding of the pairs.
+    const double tailMagnitude = nonNegative_ ? std::fabs(rest) * (1 + 0x1p-50) + 2 * pairSlack_
+                                              : (magnitude_[to] - magnitude_[from]) + magnitudeSlack_;
+    const double magnitude = std::fabs(first) + tailMagnitude;
+    // The sequential sum of m terms lies within (m - 1) units of rounding times the sum of
+    // their magnitudes of the exact sum; the estimate within a few units of its own value.
+    const double terms = static_cast<double>(to - from) + 1;
+    error = (terms + 4) * 0x1p-52 * magnitude + 2 * pairSlack_;
+    return value;
+}
 
 }  // namespace velarun

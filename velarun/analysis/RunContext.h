@@ -37,6 +37,8 @@ struct Contribution {
     bool ok = false;
     double speed = 0.0;
     double distance = 0.0;
+    // speed and distance are the point's own (else both are 0)
+    bool pointValues = false;
 };
 
 // What the run rules read of one point.

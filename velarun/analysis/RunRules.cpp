@@ -47,13 +47,17 @@ Contribution contributionOf(const RunContext& ctx, const PointFacts& point, int 
     if (!filtersOn || point.speed >= ctx.minSpeedKmh || alpha) {
         answer.speed = point.speed;
         answer.distance = point.stepDistance;
+        answer.pointValues = true;
     }
     // Alpha runs accept filtered points, but not irregular ones.
     if (point.status == 1 || (alpha && (point.status & 5) == 1)) {
         answer.ok = true;
         return answer;
     }
-    if (filtersOn && (point.status & 6) != 0) answer.speed = answer.distance = 0.0;
+    if (filtersOn && (point.status & 6) != 0) {
+        answer.speed = answer.distance = 0.0;
+        answer.pointValues = false;
+    }
     return answer;
 }
 

@@ -22,7 +22,7 @@ bool SegmentSeries::prepare(const RunContext& ctx, ContributionKind kind, const 
     }
     if (!stepsBuilt_ || steps_.kind() != kind) {
         stepsBuilt_ = false;
-        stepsUsable_ = steps_.buildKind(ctx, kind);
+        stepsUsable_ = steps_.buildKind(kind);
         stepsBuilt_ = true;
         coursesUsable_.reset();
         coursePathBuilt_ = false;

@@ -19,6 +19,10 @@ int categoryOf(ContributionKind kind) {
     return kCategory100m;
 }
 
+constexpr ContributionKind kKinds[] = {ContributionKind::Short, ContributionKind::Long, ContributionKind::Alpha};
+
+int kindShift(ContributionKind kind) { return 2 * static_cast<int>(kind); }
+
 }  // namespace
 
 ContributionKind contributionKindOf(int category) {
@@ -31,14 +35,25 @@ void StepSeries::buildBase(const RunContext& ctx, const SegmentRange& segment, L
     end_ = segment.end;
     const std::size_t count = end_ - first_;
     flags_.resize(count + 1);
-    facts_.resize(count);
+    kinds_.resize(count);
     timeMs_.resize(count);
     stepSeconds_.resize(count);
+    pointSpeed_.resize(count);
+    stepDistance_.resize(count);
     positions.resize(count);
     for (std::size_t j = 0; j < count; ++j) {
         const std::size_t k = first_ + j;
         const TrackPoint& point = ctx.points[k];
-        facts_[j] = factsOf(ctx, k);
+        const PointFacts facts = factsOf(ctx, k);
+        std::uint8_t kinds = 0;
+        for (ContributionKind kind : kKinds) {
+            const Contribution step = contributionOf(ctx, facts, categoryOf(kind));
+            const unsigned bits = step.ok ? (step.pointValues ? kKindAccepts | kKindAddsOwn : kKindAccepts) : 0u;
+            kinds |= static_cast<std::uint8_t>(bits << kindShift(kind));
+        }
+        kinds_[j] = kinds;
+        pointSpeed_[j] = facts.speed;
+        stepDistance_[j] = facts.stepDistance;
         timeMs_[j] = point.timeMs;
         stepSeconds_[j] = point.stepSeconds;
         positions[j] = {point.ecefX, point.ecefY, point.ecefZ};
@@ -51,26 +66,27 @@ void StepSeries::buildBase(const RunContext& ctx, const SegmentRange& segment, L
     flags_[count] = kDataEnd;
 }
 
-bool StepSeries::buildKind(const RunContext& ctx, ContributionKind kind) {
+bool StepSeries::buildKind(ContributionKind kind) {
     kind_ = kind;
     const std::size_t count = end_ - first_;
     nextStop_.resize(count + 1);
-    distance_.resize(count);
-    speed_.resize(count);
-    const int category = categoryOf(kind);
+    const int shift = kindShift(kind);
     bool usable = true;
     for (std::size_t j = 0; j < count; ++j) {
-        const Contribution step = contributionOf(ctx, facts_[j], category);
-        distance_[j] = step.ok ? step.distance : 0.0;
-        speed_[j] = step.ok ? step.speed : 0.0;
-        flags_[j] = static_cast<std::uint8_t>(step.ok ? flags_[j] & ~kFails : flags_[j] | kFails);
-        if (step.ok && (!(step.distance >= 0.0) || !std::isfinite(step.distance) || !std::isfinite(step.speed)))
-            usable = false;
+        const unsigned bits = (kinds_[j] >> shift) & 3u;
+        std::uint8_t flags = flags_[j] & static_cast<std::uint8_t>(~(kFails | kAddsOwn));
+        if ((bits & kKindAccepts) == 0) flags |= kFails;
+        if ((bits & kKindAddsOwn) != 0) {
+            flags |= kAddsOwn;
+            const double distance = stepDistance_[j];
+            if (!(distance >= 0.0) || !std::isfinite(distance) || !std::isfinite(pointSpeed_[j])) usable = false;
+        }
+        flags_[j] = flags;
     }
     nextStop_[count] = static_cast<std::uint32_t>(count);
     for (std::size_t j = count; j-- > 0;)
         nextStop_[j] = (flags_[j] & (kDataEnd | kFails)) != 0 ? static_cast<std::uint32_t>(j) : nextStop_[j + 1];
-    distanceSums_.assign(count, [&](std::size_t j) { return distance_[j]; });
+    distanceSums_.assign(count, [&](std::size_t j) { return distance(first_ + j); });
     return usable;
 }
 

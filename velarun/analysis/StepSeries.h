@@ -21,14 +21,14 @@ ContributionKind contributionKindOf(int category);
 // touching the large point records again).
 class StepSeries {
 public:
-    // What every kind shares: times, start points, where the data end; and in `positions` the
-    // points' earth-centred positions, read on the same way through the points. The segment must
-    // have fewer than 2^32 - 1 points.
+    // What every kind shares: times, start points, where the data end, what each point adds to
+    // a run of each kind; and in `positions` the points' earth-centred positions, read on the
+    // same way through the points. The segment must have fewer than 2^32 - 1 points.
     void buildBase(const RunContext& ctx, const SegmentRange& segment, LargeArray<EcefPosition>& positions);
     // The points' shares for a kind, after buildBase; false when the segment's numbers do not
     // allow sums over windows (a negative or non-finite distance or speed), so that every run
     // must be walked.
-    bool buildKind(const RunContext& ctx, ContributionKind kind);
+    bool buildKind(ContributionKind kind);
 
     ContributionKind kind() const { return kind_; }
     std::size_t first() const { return first_; }
@@ -52,10 +52,10 @@ public:
     // The point's time step, rounded to ms, and half of it rounded on its own.
     std::int64_t stepMs(std::size_t k) const { return std::llround(stepSeconds_[k - first_] * 1000); }
     std::int64_t halfStepMs(std::size_t k) const { return std::llround(stepSeconds_[k - first_] * 500); }
-    double distance(std::size_t k) const { return distance_[k - first_]; }
+    double distance(std::size_t k) const { return addsOwn(k) ? stepDistance_[k - first_] : 0.0; }
     // The point's own speed, whatever it adds to a run.
-    double pointSpeed(std::size_t k) const { return facts_[k - first_].speed; }
-    double speed(std::size_t k) const { return speed_[k - first_]; }
+    double pointSpeed(std::size_t k) const { return pointSpeed_[k - first_]; }
+    double speed(std::size_t k) const { return addsOwn(k) ? pointSpeed_[k - first_] : 0.0; }
     // The defining sum first + distance(from) + ... + distance(to - 1).
     Bounded distanceSum(double first, std::size_t from, std::size_t to) const {
         return distanceSums_.sequentialSum(first, from - first_, to - first_);
@@ -72,17 +72,26 @@ private:
     static constexpr std::uint8_t kFails = 2;
     static constexpr std::uint8_t kStartable = 4;
     static constexpr std::uint8_t kClean = 8;
+    static constexpr std::uint8_t kAddsOwn = 16;  // the point adds its own speed and distance
+    // In kinds_, per kind (two bits each from 2 * kind on): the point is accepted, and it adds
+    // its own speed and distance (else nothing).
+    static constexpr std::uint8_t kKindAccepts = 1;
+    static constexpr std::uint8_t kKindAddsOwn = 2;
+
+    bool addsOwn(std::size_t k) const { return (flags_[k - first_] & kAddsOwn) != 0; }
 
     ContributionKind kind_ = ContributionKind::Short;
     std::size_t first_ = 0;
     std::size_t end_ = 0;
+    // What the points add to a run is their own values or nothing: kept once with a few bits per
+    // kind rather than in arrays of each kind's values, which a long session pays for in memory.
     LargeArray<std::uint8_t> flags_;       // per point and one past the end
+    LargeArray<std::uint8_t> kinds_;
     LargeArray<std::uint32_t> nextStop_;   // offsets from the segment's first point
-    LargeArray<PointFacts> facts_;
     LargeArray<std::int64_t> timeMs_;
     LargeArray<double> stepSeconds_;
-    LargeArray<double> distance_;
-    LargeArray<double> speed_;
+    LargeArray<double> pointSpeed_;
+    LargeArray<double> stepDistance_;
     PrefixSums distanceSums_;
 };
 
