@@ -117,29 +117,29 @@ std::optional<std::optional<AlphaRuns::Best>> AlphaRuns::fastestReturn(std::size
     return best;
 }
 
-std::optional<MeasureResult> AlphaRuns::measure(std::size_t& position, Candidate& run) {
+MeasureOutcome AlphaRuns::measure(std::size_t& position, Candidate& run) {
     const std::size_t s = position;
-    run = noRunFrom(s);
+    writeNoRun(run, s);
     if (!steps_.accepted(s) || s < 1 || !steps_.clean(s)) return MeasureResult::NoRun;
     const std::size_t stop = steps_.nextStop(s + 1);
     const EcefPosition reference = tree_[s - 1 - steps_.first()];
     // Nothing is tested until the path has left the circle; the walk ends where the data do.
     const std::size_t leaves = firstOutside(s, stop, reference);
-    const std::optional<std::size_t> beyondWindow = beyondWindow_.find(steps_, s, steps_.distance(s), stop);
-    if (!beyondWindow) return std::nullopt;
-    const std::size_t end = std::max(leaves, *beyondWindow);
+    const std::size_t beyondWindow = beyondWindow_.find(steps_, s, steps_.distance(s), stop);
+    if (beyondWindow == ReachPointer::kOpen) return std::nullopt;
+    const std::size_t end = std::max(leaves, beyondWindow);
     if (end >= stop) {
         position = stop;
         return MeasureResult::NoRun;
     }
-    const std::optional<std::size_t> beyondHalf = beyondHalfWindow_.find(steps_, s, steps_.distance(s), stop);
-    if (!beyondHalf) return std::nullopt;
-    const auto best = fastestReturn(s, std::max(leaves + 1, *beyondHalf), end, reference);
+    const std::size_t beyondHalf = beyondHalfWindow_.find(steps_, s, steps_.distance(s), stop);
+    if (beyondHalf == ReachPointer::kOpen) return std::nullopt;
+    const auto best = fastestReturn(s, std::max(leaves + 1, beyondHalf), end, reference);
     if (!best) return std::nullopt;
     position = end;
     if (!*best) return MeasureResult::NoAlphaEnd;
     const Best& found = **best;
-    run = estimatedRun(found.speed, found.length, found.end, steps_.timeMs(found.end), found.durationMs, s);
+    writeEstimatedRun(run, found.speed, found.length, found.end, steps_.timeMs(found.end), found.durationMs, s);
     return MeasureResult::Found;
 }
 

@@ -27,7 +27,7 @@ public:
 
     // As MeasureRun from `position`; nothing (and `position` unchanged) when the bounds of the
     // sums leave the answer open.
-    std::optional<MeasureResult> measure(std::size_t& position, Candidate& run);
+    MeasureOutcome measure(std::size_t& position, Candidate& run);
 
 private:
     struct Best {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -56,8 +57,14 @@ public:
     double SplineMeanSpeed(std::span<const TrackPoint> points) const;
 };
 
-// Straight distance (m) between two earth-centred positions.
-double ecefDistance(const EcefPosition& a, const EcefPosition& b);
+// Straight distance (m) between two earth-centred positions; inline, as the searches ask it for
+// many points of every run.
+inline double ecefDistance(const EcefPosition& a, const EcefPosition& b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
 EcefPosition ecefOf(const TrackPoint& point);
 
 }  // namespace velarun

@@ -20,12 +20,11 @@ bool startCandidateList(CandidateList& candidates) {
     return true;
 }
 
-bool appendCandidate(CandidateList& candidates, const Candidate& run) {
+bool appendGrowing(CandidateList& candidates, const Candidate& run) {
     try {
         // Whole blocks, doubling: a list of every start of a long session is copied only a few
         // times on its way.
-        if (candidates.size() == candidates.capacity())
-            candidates.reserve(std::max(candidates.capacity() * 2, candidates.capacity() + kCandidateBlock));
+        candidates.reserve(std::max(candidates.capacity() * 2, candidates.capacity() + kCandidateBlock));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -13,8 +13,14 @@ namespace velarun {
 
 // Starts an empty list with room for its first block of candidates; false when memory ran out.
 bool startCandidateList(CandidateList& candidates);
-// Appends a candidate, growing the list in blocks; false when memory ran out.
-bool appendCandidate(CandidateList& candidates, const Candidate& run);
+// Appends a candidate to a full list, growing it in blocks; false when memory ran out.
+bool appendGrowing(CandidateList& candidates, const Candidate& run);
+// Appends a candidate; false when memory ran out. Inline where there is room, as there mostly is.
+inline bool appendCandidate(CandidateList& candidates, const Candidate& run) {
+    if (candidates.size() == candidates.capacity()) return appendGrowing(candidates, run);
+    candidates.push_back(run);
+    return true;
+}
 // No full window of the category remains after a start point at `startMs`.
 bool noFullWindowLeft(const RunContext& ctx, int category, std::int64_t startMs);
 // The candidate that one measured run gives.
@@ -47,13 +53,21 @@ CollectOutcome collectFromStarts(const RunContext& ctx, int category, const Segm
         if (!starts.canStart(s)) continue;
         if (noFullWindowLeft(ctx, category, starts.timeMs(s))) break;
         std::size_t position = std::max<std::size_t>(s, 1);
-        Candidate run;
+        // Measured in place where the list has room (a copy of a candidate just written stalls
+        // the processor), else aside.
+        const bool room = candidates.size() < candidates.capacity();
+        Candidate aside;
+        Candidate& run = room ? candidates.emplace_back() : aside;
         const MeasureResult result = measure(position, run);
         bool store = result == MeasureResult::Found;
         if (result == MeasureResult::NoRun || result == MeasureResult::FoundAtSegmentEnd) s = position;
         if (category == kCategory24hours && result != MeasureResult::Found)
             store = s + 1 >= segment.end || result == MeasureResult::FoundAtSegmentEnd;
-        if (store && !appendCandidate(candidates, run)) return CollectOutcome::OutOfMemoryGrowing;
+        if (room) {
+            if (!store) candidates.pop_back();
+        } else if (store && !appendCandidate(candidates, run)) {
+            return CollectOutcome::OutOfMemoryGrowing;
+        }
     }
     return CollectOutcome::Collected;
 }

@@ -106,18 +106,17 @@ bool FastMeasure::prepareModeSums() {
 MeasureResult FastMeasure::operator()(std::size_t& position, Candidate& run) {
     if (usable_) {
         std::size_t reached = position;
-        Candidate found;
-        std::optional<MeasureResult> result;
+        MeasureOutcome result = std::nullopt;
+        // An open run is walked below, which writes the whole candidate again.
         try {
-            result = alpha_ ? alphaRuns_->measure(reached, found)
-                            : projectedDistance_ ? measureStraight(reached, found) : measureAlongSums(reached, found);
+            result = alpha_ ? alphaRuns_->measure(reached, run)
+                            : projectedDistance_ ? measureStraight(reached, run) : measureAlongSums(reached, run);
         } catch (const std::bad_alloc&) {
             // The boxes of a tree did not fit: walk this run, and every later one.
             usable_ = false;
         }
         if (result) {
             position = reached;
-            run = found;
             return *result;
         }
     }
@@ -141,9 +140,9 @@ bool FastMeasure::windowFilled(std::int64_t durationMs) const {
     return static_cast<double>(durationMs + 2) >= window_ * 1000;  // 2 ms slack, as the walk
 }
 
-std::optional<MeasureResult> FastMeasure::measureAlongSums(std::size_t& position, Candidate& run) {
+MeasureOutcome FastMeasure::measureAlongSums(std::size_t& position, Candidate& run) {
     const std::size_t s = position;
-    run = noRunFrom(s);
+    writeNoRun(run, s);
     if (!steps_->accepted(s) || (trackPositions_ && (s < 1 || !steps_->clean(s)))) return MeasureResult::NoRun;
     Walk walk = startingAt(s);
     const std::size_t stop = steps_->nextStop(s + 1);
@@ -151,9 +150,8 @@ std::optional<MeasureResult> FastMeasure::measureAlongSums(std::size_t& position
     if (isTimeCategory(category_)) {
         end = timeWindowEnd(s, walk.firstMs, stop);
     } else {
-        const std::optional<std::size_t> reached = windowReach_->find(*steps_, s, walk.firstTerm, stop);
-        if (!reached) return std::nullopt;
-        end = *reached;
+        end = windowReach_->find(*steps_, s, walk.firstTerm, stop);
+        if (end == ReachPointer::kOpen) return std::nullopt;
     }
     MeasureResult result = MeasureResult::Found;
     walk.last = end;
@@ -166,32 +164,29 @@ std::optional<MeasureResult> FastMeasure::measureAlongSums(std::size_t& position
         walk.last = stop - 1;
         result = MeasureResult::FoundAtSegmentEnd;
     }
-    std::optional<Candidate> measured;
+    bool measured = false;
     if (plain_ && walk.last > s) {
-        measured = finishPlain(walk);
+        measured = finishPlain(walk, run);
     } else {
         walk.length = steps_->distanceSum(walk.firstTerm, s + 1, walk.last + 1);
-        measured = finish(walk);
+        measured = finish(walk, run);
     }
     if (!measured) return std::nullopt;
     position = end;
-    run = *measured;
     return result;
 }
 
-std::optional<MeasureResult> FastMeasure::measureStraight(std::size_t& position, Candidate& run) {
+MeasureOutcome FastMeasure::measureStraight(std::size_t& position, Candidate& run) {
     const std::size_t s = position;
     StraightEnd end;
-    const std::optional<MeasureResult> result = straightRuns_->measure(position, end);
-    run = noRunFrom(s);
+    const MeasureOutcome result = straightRuns_->measure(position, end);
+    writeNoRun(run, s);
     if (!result || *result != MeasureResult::Found) return result;
     Walk walk = startingAt(s);
     walk.last = end.last;
     walk.length = end.length;
     walk.straightFromStart = end.fromStart;
-    const std::optional<Candidate> measured = finish(walk);
-    if (!measured) return std::nullopt;
-    run = *measured;
+    if (!finish(walk, run)) return std::nullopt;
     return result;
 }
 
@@ -206,7 +201,7 @@ std::size_t FastMeasure::timeWindowEnd(std::size_t s, std::int64_t firstMs, std:
     return e;
 }
 
-std::optional<Candidate> FastMeasure::finish(const Walk& walk) const {
+bool FastMeasure::finish(const Walk& walk, Candidate& run) const {
     const StepSeries& steps = *steps_;
     const std::size_t s = walk.start;
     const std::size_t last = walk.last;
@@ -233,7 +228,7 @@ std::optional<Candidate> FastMeasure::finish(const Walk& walk) const {
         bool cutAtStart = false;
         if (walk.firstTerm * 3600 / firstDuration < lastSpeed) {
             const Decided fits = isLessOrEqual(excess, firstShare);
-            if (fits == Decided::Unknown) return std::nullopt;
+            if (fits == Decided::Unknown) return false;
             cutAtStart = fits == Decided::Yes;
         }
         if (cutAtStart)
@@ -252,13 +247,14 @@ std::optional<Candidate> FastMeasure::finish(const Walk& walk) const {
         speed = w * kmhPerMetrePerSecond / seconds;
     }
     const Bounded& length = interpolated ? seconds : w;
-    if (!speed.isKnown() || !length.isKnown()) return std::nullopt;
-    return estimatedRun(speed, length, last, steps.timeMs(last), durationMs, s);
+    if (!speed.isKnown() || !length.isKnown()) return false;
+    writeEstimatedRun(run, speed, length, last, steps.timeMs(last), durationMs, s);
+    return true;
 }
 
 // Most runs: speed = length * 3.6 / seconds, with one division and the bound worked out directly.
 // The estimate and the walk each round twice after the sum, by 2^-53 at most each time.
-std::optional<Candidate> FastMeasure::finishPlain(const Walk& walk) const {
+bool FastMeasure::finishPlain(const Walk& walk, Candidate& run) const {
     const StepSeries& steps = *steps_;
     const std::size_t s = walk.start;
     const std::size_t last = walk.last;
@@ -269,8 +265,9 @@ std::optional<Candidate> FastMeasure::finishPlain(const Walk& walk) const {
     const double perMetre = kKmhPerMetrePerSecond / seconds;
     const double speed = length * perMetre;
     const double speedError = lengthError * std::fabs(perMetre) * (1 + 0x1p-50) + 0x1p-50 * std::fabs(speed);
-    if (!std::isfinite(speed) || !std::isfinite(speedError)) return std::nullopt;
-    return estimatedRun(speed, std::max(speedError, 1e-300), length, last, steps.timeMs(last), durationMs, s);
+    if (!std::isfinite(speed) || !std::isfinite(speedError)) return false;
+    writeEstimatedRun(run, speed, std::max(speedError, 1e-300), length, last, steps.timeMs(last), durationMs, s);
+    return true;
 }
 
 Bounded FastMeasure::straightLength(const Walk& walk) const {

@@ -53,11 +53,13 @@ private:
 
     bool prepareModeSums();
     Walk startingAt(std::size_t s) const;
-    std::optional<MeasureResult> measureAlongSums(std::size_t& position, Candidate& run);
-    std::optional<MeasureResult> measureStraight(std::size_t& position, Candidate& run);
+    MeasureOutcome measureAlongSums(std::size_t& position, Candidate& run);
+    MeasureOutcome measureStraight(std::size_t& position, Candidate& run);
     std::size_t timeWindowEnd(std::size_t s, std::int64_t firstMs, std::size_t stop);
-    std::optional<Candidate> finish(const Walk& walk) const;
-    std::optional<Candidate> finishPlain(const Walk& walk) const;
+    // The run of the walk, written to `run`; false (and `run` as it was) when the bounds leave it
+    // open.
+    bool finish(const Walk& walk, Candidate& run) const;
+    bool finishPlain(const Walk& walk, Candidate& run) const;
     Bounded straightLength(const Walk& walk) const;
     Bounded simpsonSpeed(const Walk& walk) const;
     Bounded splineSpeed(const Walk& walk) const;

@@ -35,13 +35,6 @@ MetresPerDegree CCruncher::MetersPerDegree(double latitude) const {
 
 CalendarTime CCruncher::SplitTime(std::int64_t timeMs) const { return calendarFromMs(timeMs); }
 
-double ecefDistance(const EcefPosition& a, const EcefPosition& b) {
-    const double dx = a.x - b.x;
-    const double dy = a.y - b.y;
-    const double dz = a.z - b.z;
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 EcefPosition ecefOf(const TrackPoint& point) { return {point.ecefX, point.ecefY, point.ecefZ}; }
 
 }  // namespace velarun

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "velarun/analysis/RunContext.h"
 
@@ -19,6 +20,22 @@ enum class MeasureResult : int {
     NoAlphaEnd = 1,  // an alpha attempt that never came back within the radius
     Found = 2,
     FoundAtSegmentEnd = 3  // only the 24-hour category: the data ended before the window filled
+};
+
+// What a fast measure of a run gives: a MeasureResult, or open when its bounds leave the run
+// undecided and it must be walked. Used like std::optional<MeasureResult>, but kept in one plain
+// number: it is returned for every start point, and an optional built in memory piece by piece
+// and read back whole stalls the processor each time.
+class MeasureOutcome {
+public:
+    MeasureOutcome(MeasureResult result) : value_(static_cast<int>(result)) {}
+    MeasureOutcome(std::nullopt_t) {}
+
+    explicit operator bool() const { return value_ >= 0; }
+    MeasureResult operator*() const { return static_cast<MeasureResult>(value_); }
+
+private:
+    int value_ = -1;  // open
 };
 
 // Grows one run of the category from point `start` until its window is filled. On return

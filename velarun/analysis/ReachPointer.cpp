@@ -15,7 +15,7 @@ Decided ReachPointer::reached(double estimate, double error) const {
     return low >= threshold_ ? Decided::Yes : high < threshold_ ? Decided::No : Decided::Unknown;
 }
 
-std::optional<std::size_t> ReachPointer::find(const StepSeries& steps, std::size_t s, double firstTerm,
+std::size_t ReachPointer::find(const StepSeries& steps, std::size_t s, double firstTerm,
                                               std::size_t stop) {
     const auto decide = [&](std::size_t i) {
         if (i == s) return reached(firstTerm, 0.0);
@@ -29,8 +29,8 @@ std::optional<std::size_t> ReachPointer::find(const StepSeries& steps, std::size
     while (e < stop && !seemsReached(estimate(e))) ++e;
     end_ = e;
     // Lengths only grow along a run, so the answer at e - 1 holds for every earlier point.
-    if (e > s && decide(e - 1) != Decided::No) return std::nullopt;
-    if (e < stop && decide(e) != Decided::Yes) return std::nullopt;
+    if (e > s && decide(e - 1) != Decided::No) return kOpen;
+    if (e < stop && decide(e) != Decided::Yes) return kOpen;
     return e;
 }
 

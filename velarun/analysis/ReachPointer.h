@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 
 #include "velarun/analysis/StepSeries.h"
 
@@ -16,9 +15,13 @@ public:
     // `strictly`: the length must exceed `threshold`; otherwise reach it.
     ReachPointer(double threshold, bool strictly) : threshold_(threshold), strictly_(strictly) {}
 
+    // What find gives when the bounds of the sums leave the point open. (A plain index rather
+    // than an optional one: this is asked for every start, and the optional costs a stall.)
+    static constexpr std::size_t kOpen = static_cast<std::size_t>(-1);
+
     // The first e in [s, stop) where the run s..e reaches the threshold, or `stop` when none
-    // does; nothing when the bounds of the sums leave the point open.
-    std::optional<std::size_t> find(const StepSeries& steps, std::size_t s, double firstTerm, std::size_t stop);
+    // does; kOpen when the bounds of the sums leave the point open.
+    std::size_t find(const StepSeries& steps, std::size_t s, double firstTerm, std::size_t stop);
 
 private:
     bool seemsReached(double length) const;

@@ -73,7 +73,7 @@ StraightEnd StraightRuns::endAt(std::size_t s, std::size_t last, const EcefPosit
             Bounded::exact(ecefDistance(newest, tree_[s - steps_.first()]))};
 }
 
-std::optional<MeasureResult> StraightRuns::measure(std::size_t& position, StraightEnd& end) {
+MeasureOutcome StraightRuns::measure(std::size_t& position, StraightEnd& end) {
     const std::size_t s = position;
     const bool positional = courses_ == nullptr;
     if (!steps_.accepted(s) || (positional && (s < 1 || !steps_.clean(s)))) return MeasureResult::NoRun;

@@ -32,7 +32,7 @@ public:
 
     // As MeasureRun from `position`; a run that is found ends at `end`. Nothing (and `position`
     // unchanged) when the bounds of the sums leave the answer open.
-    std::optional<MeasureResult> measure(std::size_t& position, StraightEnd& end);
+    MeasureOutcome measure(std::size_t& position, StraightEnd& end);
 
 private:
     std::optional<std::size_t> windowEnd(std::size_t s, std::size_t stop, const EcefPosition& reference) const;
