@@ -25,6 +25,12 @@ public:
 
     int pointsInSegment() const { return static_cast<int>(session_.points.size() - start_); }
 
+    // Called before a point is stored: the segment it opens belongs to the track whose header
+    // came last before it.
+    void pointComing() {
+        if (pointsInSegment() == 0) trackInfo_ = std::max(0, static_cast<int>(session_.trackInfos.size()) - 1);
+    }
+
     void close() {
         const int count = pointsInSegment();
         if (count == 0) return;
@@ -32,7 +38,7 @@ public:
         const std::int64_t last = session_.points[session_.points.size() - 1].timeMs;
         TrackSegment segment;
         segment.name = format(texts::kSegmentName, timeText(first).c_str(), timeText(last).c_str(), count);
-        segment.trackInfo = std::max(0, static_cast<int>(session_.trackInfos.size()) - 1);
+        segment.trackInfo = trackInfo_;
         segment.pointCount = count;
         session_.segments.push_back(std::move(segment));
         start_ = session_.points.size();
@@ -41,6 +47,7 @@ public:
 private:
     Session& session_;
     std::size_t start_ = 0;
+    int trackInfo_ = 0;
 };
 
 void forgetTransfer(Session& session) {
@@ -108,6 +115,7 @@ bool readTrackLog(Link& link, const ReceiverInfo& receiver, Session& session, Us
         startAtNextValid = false;
         if (newTrack && cutter.pointsInSegment() > 1 && !session.trackInfos.empty()) cutter.close();
         if (session.points.size() >= static_cast<std::size_t>(announced)) continue;
+        cutter.pointComing();
         TrackPoint& point = session.points[session.points.size()];
         point.latitude = semicirclesToDegrees(record.latitude);
         point.longitude = semicirclesToDegrees(record.longitude);
