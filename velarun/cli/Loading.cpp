@@ -22,11 +22,16 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
     return LoadFiles(session, options.files, services);
 }
 
+AppSettings analysedProgramSettings(const AnalysedLoadOptions& options) {
+    AppSettings app = loadProgramSettings();
+    options.analysis.applyToProgram(app);
+    return app;
+}
+
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
-    AppSettings app = loadProgramSettings();
-    analysis.applyToProgram(app);
+    AppSettings app = analysedProgramSettings(options);
     load.apply(session, app, ui);
     SystemClock clock;
     ReferenceRunSearch reference;

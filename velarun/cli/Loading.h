@@ -23,6 +23,9 @@ struct AnalysedLoadOptions {
     void addTo(CLI::App& command);
 };
 
+// The program settings a command with these options analyses with.
+AppSettings analysedProgramSettings(const AnalysedLoadOptions& options);
+
 // Loads the files and runs the analysis with the command's settings, as opening the files in
 // the program and setting the options there would.
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
