@@ -234,13 +234,13 @@ TEST_F(TrackExport, SbpHeaderAndRecords) {
     const std::string text = "Tom & Jerry <,0042,1,1.4B";
     std::string expected = std::string("\x22\x00\xA0\xA2\x00\x1A\xFD", 7) + text + "\x07\x4B\xB0\xB3";
     expected.resize(64, '\xFF');
-    // Values plus 0.5, truncated toward zero: -33.5 degrees gives -334 999 999, -3.4 m -339 cm.
+    // Values rounded half away from zero: -33.5 degrees gives -335 000 000, -3.4 m -340 cm.
     expected += sbpBytes({5, 3, 20250, packed(2023, 11, 14, 22, 13, 20), 1u << 4 | 1u << 11 | 1u << 29, 525000000,
                           52500000, 150, 1000, 9050, 0, 20, 10});
     // The last two points carry no satellite list: their PRNs read 0, which sets bit 31.
     expected += sbpBytes({5, 4, 21250, packed(2023, 11, 14, 22, 13, 21), 1u << 31, 525001000, 52502000, 200, 514, 9100, 0, 14,
                           0});
-    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 1u << 31, -334999999, -702499999, -339, 514, 35999, 0,
+    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 1u << 31, -335000000, -702500000, -340, 514, 35999, 0,
                           0, 0});
     EXPECT_EQ(exported(kSbp), expected);
     EXPECT_TRUE(ui.messages.empty());
@@ -261,7 +261,7 @@ TEST_F(TrackExport, SbpHeaderAndRecords) {
 
 TEST_F(TrackExport, XmlDumpHoldsThePointsAtTenKnotsOrMore) {
     // The point at 18.51 km/h is left out, the one at exactly 18.52 km/h is written; the table
-    // name is the date of the first point written; -3.4 m becomes -33 dm (plus 0.5, truncated).
+    // name is the date of the first point written; -3.4 m becomes -34 dm (half away from zero).
     const std::string expected = crlf(
         "<?xml version=\"1.0\" ?>\n"
         "<pma_xml_export version=\"1.0\" creator=\"Velarun V6.197 - https://velarun.org\">\n"
@@ -281,14 +281,14 @@ TEST_F(TrackExport, XmlDumpHoldsThePointsAtTenKnotsOrMore) {
         "        <table name=\"GPSData141123\">\n"
         "            <column name=\"device\">ride &amp; co</column>\n"
         "            <column name=\"time\">5000</column>\n"
-        "            <column name=\"latitude\">-334999999</column>\n"
-        "            <column name=\"longitude\">-702499999</column>\n"
+        "            <column name=\"latitude\">-335000000</column>\n"
+        "            <column name=\"longitude\">-702500000</column>\n"
         "            <column name=\"speed\">5144</column>\n"
         "            <column name=\"sdop\">0</column>\n"
         "            <column name=\"cog\">35999000</column>\n"
         "            <column name=\"hdop\">250</column>\n"
         "            <column name=\"sats\">7</column>\n"
-        "            <column name=\"altitude\">-33</column>\n"
+        "            <column name=\"altitude\">-34</column>\n"
         "        </table>\n"
         "    </database>\n"
         "</pma_xml_export>\n");
