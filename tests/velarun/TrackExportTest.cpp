@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "support/ExportSession.h"
+#include "support/LoadHelpers.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "velarun/export/TrackExport.h"
@@ -365,6 +366,32 @@ TEST_F(TrackExport, EveryFormatOfAOneSegmentWesternSessionWithoutDeviceSpeeds) {
         EXPECT_EQ(exported(c.entry, "west.out"), c.expected);
         EXPECT_TRUE(written);
     }
+}
+
+// After "concatenate files?" = Yes every track belongs to file 0, yet each segment is written
+// with the data of the file it was read from: the NMEA file's fix data, not the GPX file's none.
+TEST_F(TrackExport, ConcatenatedSegmentsKeepTheirOwnFilesData) {
+    const std::string gpx = dir.write(
+        "a.gpx",
+        "<?xml version=\"1.0\"?><gpx><trk><trkseg>"
+        "<trkpt lat=\"1.0\" lon=\"2.0\"><time>2023-11-14T22:13:20Z</time><speed>5</speed></trkpt>"
+        "<trkpt lat=\"1.0\" lon=\"2.0\"><time>2023-11-14T22:13:21Z</time><speed>5</speed></trkpt>"
+        "</trkseg></trk></gpx>\n");
+    const std::string nmea = dir.write("b.nmea",
+                                       "$GPGGA,221330.000,0100.0000,N,00200.0000,E,1,05,1.0,3.0,M,,,,*0A\n"
+                                       "$GPRMC,221330.000,A,0100.0000,N,00200.0000,E,10.0,90.0,141123,,*0D\n"
+                                       "$GPGGA,221331.000,0100.0000,N,00200.0000,E,1,05,1.0,3.0,M,,,,*0B\n"
+                                       "$GPRMC,221331.000,A,0100.0000,N,00200.0000,E,10.0,90.0,141123,,*0C\n");
+    LoadedSession loaded({gpx, nmea}, 0, 0, {false, true});
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.session.fileCount, 1);
+    ASSERT_EQ(loaded.session.segments.size(), 2u);
+    session = std::move(loaded.session);
+    const std::string text = exported(kNmea);
+    const std::size_t nmeaStart = text.find("$GPGGA");
+    ASSERT_NE(nmeaStart, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, nmeaStart).find("$GPRMC,221320.000,"), 0u) << text;  // the GPX points: RMC only
+    EXPECT_EQ(text.substr(nmeaStart, 30), "$GPGGA,221330.000,100.000000,N");
 }
 
 TEST_F(TrackExport, XmlDumpHoldsThePointsAtTenKnotsOrMore) {
