@@ -8,6 +8,7 @@
 class QPainter;
 class QMouseEvent;
 class QWheelEvent;
+class QKeyEvent;
 
 namespace velarun {
 
@@ -29,6 +30,8 @@ public:
     virtual bool mousePressed(QMouseEvent&, const TrackPlotFrame&) { return false; }
     virtual bool mouseReleased(QMouseEvent&, const TrackPlotFrame&) { return false; }
     virtual bool wheelTurned(QWheelEvent&, const TrackPlotFrame&) { return false; }
+    // Any key released (a gate edit finishes when the modifier key is let go).
+    virtual bool keyReleased(QKeyEvent&, const TrackPlotFrame&) { return false; }
 };
 
 }  // namespace velarun
