@@ -25,6 +25,11 @@ public:
 
     // Something the cached layers show changed: every plot rebuilds them.
     void rebuild() { emit backgroundChanged(); }
+    // The analysis ran again: diagrams prepare their data again and the plots rebuild.
+    void analysisDone() {
+        emit analysed();
+        emit backgroundChanged();
+    }
     // Only the overlay changed (highlight, satellites, "Dop.", "Acc").
     void repaint() { emit overlayChanged(); }
 
@@ -43,6 +48,7 @@ public:
     void showStatus(const QString& text) { emit statusText(text); }
 
 signals:
+    void analysed();
     void backgroundChanged();
     void overlayChanged();
     void highlightChanged(int index);

@@ -11,8 +11,8 @@ constexpr std::int64_t kOverlayMarginMs = 20'000;
 constexpr std::int64_t kVicinityMs = 60'000;
 }  // namespace
 
-std::vector<SegmentRange> selectedRanges(const Session& session) {
-    std::vector<SegmentRange> ranges;
+std::vector<PlotSegment> selectedRanges(const Session& session) {
+    std::vector<PlotSegment> ranges;
     const std::size_t count = session.pointCount();
     for (int s : session.selectedSegments) {
         if (s < 0 || static_cast<std::size_t>(s) >= session.segments.size()) continue;
@@ -80,7 +80,7 @@ bool DrawnPoints::operator()(const TrackPoint& point) const {
 double highestAltitude(const Session& session, TimeRange range) {
     double highest = 0.0;
     bool any = false;
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         for (std::size_t i = r.first + 2; i < r.end; ++i) {
             const TrackPoint& p = session.points[i];
             if (!range.contains(p.timeMs)) continue;

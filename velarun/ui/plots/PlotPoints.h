@@ -16,12 +16,12 @@ struct TimeRange {
 };
 
 // Point index range [first, end) of a selected segment, clipped to the point array.
-struct SegmentRange {
+struct PlotSegment {
     int segment = 0;
     std::size_t first = 0;
     std::size_t end = 0;
 };
-std::vector<SegmentRange> selectedRanges(const Session& session);
+std::vector<PlotSegment> selectedRanges(const Session& session);
 
 // The track plot's time range: the time limits when both are set, else the analysed span.
 TimeRange trackTimeRange(const Session& session);

@@ -48,7 +48,6 @@ inline constexpr const char* kLoadImage = "Load Background-&Image...\tCtrl+I";
 inline constexpr const char* kRecentImagesCaption = "Recently Used Images";
 inline constexpr const char* kRecentImagesNew = "New";
 inline constexpr const char* kSavePlot = "Save Plot as Image...";
-inline constexpr const char* kSavePlotTypes = "PNG image (*.png);;SVG drawing (*.svg)";
 inline constexpr const char* kCannotSavePlot = "cannot write '%s'!";
 inline constexpr const char* kSpeedAltitude = "Speed <-> Altitude";
 

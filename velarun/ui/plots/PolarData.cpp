@@ -54,8 +54,8 @@ AxisFrame principalAxes(const std::vector<PlaneVelocity>& velocities) {
     }
     const double theta = 0.5 * std::atan2(2 * b, a - c);  // axis of the larger eigenvalue
     frame.v[0][0] = std::cos(theta);
-    frame.v[1][0] = std::sin(theta);
-    frame.v[0][1] = -std::sin(theta);
+    frame.v[0][1] = std::sin(theta);
+    frame.v[1][0] = -std::sin(theta);
     frame.v[1][1] = std::cos(theta);
     return frame;
 }
@@ -72,7 +72,7 @@ PolarData preparePolarData(const Session& session) {
     const bool doppler = session.analysis.useDopplerSpeeds;
     const bool limits = session.startLimit != 0 && session.stopLimit != 0;
     std::vector<PlaneVelocity> velocities;
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         std::array<double, kPolarBins> bins{};
         int count = 0;
         for (std::size_t i = r.first + (doppler ? 1 : 2); i < r.end; ++i) {

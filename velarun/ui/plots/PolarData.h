@@ -31,8 +31,9 @@ struct PolarData {
 // Collects the directions and estimates the wind.
 PolarData preparePolarData(const Session& session);
 
-// The principal axis of a set of velocities: the right singular vectors of the n × 2 matrix of
-// them, as the columns of V ordered by decreasing singular value.
+// The principal axes of a set of velocities: the right singular vectors of the n × 2 matrix of
+// them, by decreasing singular value, one per row (east, north), so that the direction of row 0
+// is the axis the rider sailed along; the identity when all values are equal.
 struct AxisFrame {
     double v[2][2] = {{1.0, 0.0}, {0.0, 1.0}};
 };

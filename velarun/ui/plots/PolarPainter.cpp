@@ -49,7 +49,7 @@ void drawAxes(QPainter& painter, QPointF centre, double radius, double rotation,
 
 // Every used point of the selected segments inside the time limits.
 void forEachUsedPoint(const Session& session, const std::function<void(const TrackPoint&)>& visit) {
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         for (std::size_t i = r.first; i < r.end; ++i) {
             const TrackPoint& p = session.points[i];
             if ((p.status & 1) && session.insideTimeLimits(p.timeMs)) visit(p);

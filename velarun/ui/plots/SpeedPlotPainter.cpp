@@ -160,7 +160,7 @@ void drawValueGrid(QPainter& painter, int width, int height, const PlotInputs& i
 // nothing to leave the point out), `from` the first point index of a segment range.
 void drawExtraTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes& axes, BgrColour colour,
                     Qt::PenStyle style, const std::function<bool(std::size_t segmentFile)>& forFile,
-                    const std::function<std::optional<double>(std::size_t i, const SegmentRange& r)>& value) {
+                    const std::function<std::optional<double>(std::size_t i, const PlotSegment& r)>& value) {
     const Session& session = in.session;
     const DisplaySwitches& display = in.plots.display;
     const TimeRange range = trackTimeRange(session);
@@ -169,7 +169,7 @@ void drawExtraTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes
     pen.setWidth(lineStyleWidth(in.app.lineStyle));
     pen.setStyle(style);
     Trace trace(painter, true, display.showPoints, session.view.tracks, in.plots.track.pointRadius);
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         const int file = session.fileOfSegment(static_cast<std::size_t>(r.segment));
         if (file < 0 || !forFile(static_cast<std::size_t>(file))) continue;
         trace.breakLine();
@@ -205,7 +205,7 @@ void drawExtraTraces(QPainter& painter, int width, int height, const PlotInputs&
         painter.drawLine(QPointF(1, middle), QPointF(width - 2, middle));
         // One display unit of the axis stands for 0.1 m/s².
         drawExtraTrace(painter, in, axes, 0xB400C8, Qt::SolidLine, [](std::size_t) { return true; },
-                       [&](std::size_t i, const SegmentRange& r) -> std::optional<double> {
+                       [&](std::size_t i, const PlotSegment& r) -> std::optional<double> {
                            if (i < r.first + 2) return std::nullopt;
                            const double dt = static_cast<double>(points[i].timeMs - points[i - 1].timeMs) / 1000.0;
                            if (!(dt > 0.0)) return std::nullopt;
@@ -217,21 +217,21 @@ void drawExtraTraces(QPainter& painter, int width, int height, const PlotInputs&
     if (session.view.sats)
         drawExtraTrace(painter, in, axes, 0x00B400, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && (flags(f).ggaMask || flags(f).gsaMask); },
-                       [&](std::size_t i, const SegmentRange&) -> std::optional<double> { return points[i].satsUsed * unit; });
+                       [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].satsUsed * unit; });
     if (display.showHdop)
         drawExtraTrace(painter, in, axes, 0x3BB4FF, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && flags(f).ggaMask; },
-                       [&](std::size_t i, const SegmentRange&) -> std::optional<double> { return points[i].hdop * unit; });
+                       [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].hdop * unit; });
     if (display.showDoppler && !session.analysis.useDopplerSpeeds)
         drawExtraTrace(painter, in, axes, 0x3B3BC8, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && flags(f).hasDeviceSpeed; },
-                       [&](std::size_t i, const SegmentRange&) -> std::optional<double> { return points[i].groundSpeed; });
+                       [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].groundSpeed; });
     if (display.showDoppler && session.analysis.useDopplerSpeeds && session.hasSpeedAccuracy) {
         const int variant = session.analysis.dopplerVariant;
         for (double sign : {1.0, -1.0})
             drawExtraTrace(painter, in, axes, 0x141464, Qt::DotLine,
                            [&](std::size_t f) { return knownFile(f) && flags(f).hasDeviceSpeed; },
-                           [&](std::size_t i, const SegmentRange&) -> std::optional<double> {
+                           [&](std::size_t i, const PlotSegment&) -> std::optional<double> {
                                return points[i].speed + sign * speedAccuracyOf(points[i], variant);
                            });
     }
@@ -250,17 +250,17 @@ void drawMainTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes&
     std::array<BgrColour, kRampTop + 1> ramp{};
     for (int a = 0; a <= kRampTop; ++a) ramp[static_cast<std::size_t>(a)] = rampColour(lineStyle, a);
     PenCache pens(lineStyleWidth(lineStyle));
-    const std::vector<SegmentRange> ranges = selectedRanges(session);
+    const std::vector<PlotSegment> ranges = selectedRanges(session);
     const std::size_t skip = doppler ? 1 : 2;
     const auto used = [&](std::size_t i) { return (session.points[i].status & 1) != 0; };
 
     // One pass over the segments for the given time test and shift.
     const auto pass = [&](const std::function<bool(const TrackPoint&)>& drawn, std::int64_t shiftMs,
-                          const std::function<BgrColour(const TrackPoint&, const SegmentRange&)>& colourOf,
+                          const std::function<BgrColour(const TrackPoint&, const PlotSegment&)>& colourOf,
                           const std::function<void()>& onFirst) {
         Trace trace(painter, tracks, display.showPoints, tracks, in.plots.track.pointRadius);
         bool first = true;
-        for (const SegmentRange& r : ranges) {
+        for (const PlotSegment& r : ranges) {
             trace.breakLine();
             for (std::size_t i = r.first + skip; i < r.end; ++i) {
                 const TrackPoint& p = session.points[i];
@@ -288,7 +288,7 @@ void drawMainTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes&
         const DrawnPoints drawn(in, trackTimeRange(session));
         const double top = axes.rampTop();
         pass([&](const TrackPoint& p) { return drawn(p); }, 0,
-             [&](const TrackPoint& p, const SegmentRange& r) {
+             [&](const TrackPoint& p, const PlotSegment& r) {
                  if (byValue) return ramp[static_cast<std::size_t>(rampIndex(display.showSpeed ? p.speed : p.altitude, top))];
                  return paletteColour(std::max(0, session.fileOfSegment(static_cast<std::size_t>(r.segment))));
              },
@@ -306,7 +306,7 @@ void drawMainTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes&
         const std::int64_t to = run.endTimeMs + 20'000;
         const BgrColour colour = paletteColour(rank);
         pass([&](const TrackPoint& p) { return p.timeMs >= from && p.timeMs <= to; }, fastestEnd - run.endTimeMs,
-             [&](const TrackPoint&, const SegmentRange&) { return colour; },
+             [&](const TrackPoint&, const PlotSegment&) { return colour; },
              [&] {
                  const CalendarTime end = calendarFromMs(run.endTimeMs);
                  painter.setPen(toQColor(colour));

@@ -28,7 +28,7 @@ constexpr double kKnot = 1.852;
 int nearestPointInTime(const Session& session, std::int64_t timeMs) {
     int best = -1;
     std::int64_t bestDistance = 0;
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         for (std::size_t i = r.first; i < r.end; ++i) {
             const std::int64_t d = std::llabs(session.points[i].timeMs - timeMs);
             if (best < 0 || d < bestDistance) {
@@ -83,7 +83,7 @@ QString SpeedPlotWidget::cursorText(std::int64_t timeMs) const {
     const CalendarTime c = calendarFromMs(timeMs);
     std::string text = format(texts::kCursorTime, c.day, c.month, c.year, c.hour, c.minute, c.second);
     if (session.fileCount != 1) return QString::fromStdString(text);
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         for (std::size_t i = r.first; i < r.end; ++i) {
             const TrackPoint& p = session.points[i];
             if (!(p.status & 1) || p.timeMs < timeMs) continue;

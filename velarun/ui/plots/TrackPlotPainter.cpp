@@ -92,7 +92,7 @@ void drawTrack(QPainter& painter, const PlotInputs& in, const TrackProjection& p
     PenCache pens(lineStyleWidth(lineStyle));
     BgrColour currentColour = ~0u;
 
-    for (const SegmentRange& r : selectedRanges(session)) {
+    for (const PlotSegment& r : selectedRanges(session)) {
         const BgrColour fileColour = paletteColour(std::max(0, session.fileOfSegment(static_cast<std::size_t>(r.segment))));
         bool havePrevious = false;
         PixelPoint previous;
@@ -125,8 +125,8 @@ void drawTrack(QPainter& painter, const PlotInputs& in, const TrackProjection& p
 }
 
 // The segment a point belongs to among the selected ones; -1 when it is in none.
-int selectedSegmentOf(const std::vector<SegmentRange>& ranges, std::size_t index) {
-    for (const SegmentRange& r : ranges)
+int selectedSegmentOf(const std::vector<PlotSegment>& ranges, std::size_t index) {
+    for (const PlotSegment& r : ranges)
         if (index >= r.first && index < r.end) return r.segment;
     return -1;
 }
@@ -134,7 +134,7 @@ int selectedSegmentOf(const std::vector<SegmentRange>& ranges, std::size_t index
 void drawSelectedRun(QPainter& painter, const PlotInputs& in, const TrackProjection& projection) {
     const Session& session = in.session;
     if (session.markedPoints.empty()) return;
-    const std::vector<SegmentRange> ranges = selectedRanges(session);
+    const std::vector<PlotSegment> ranges = selectedRanges(session);
     const TimeRange range = trackTimeRange(session);
     const int category = session.analysis.currentCategory;
     const int integration = IntegrationModeFor(session.analysis, category);
