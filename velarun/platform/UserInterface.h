@@ -42,6 +42,9 @@ public:
                                                        const std::string& initialName) = 0;
     // Opens a web address or a file with the system's default handler.
     virtual bool openExternally(const std::string& address) = 0;
+    // True once the person asked to stop the long operation under way (loading, analysing);
+    // the work asks between files, read blocks and categories and then stops early.
+    virtual bool cancelRequested() { return false; }
 };
 
 }  // namespace velarun
