@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "support/GateCourse.h"
+#include "support/TempDir.h"
 #include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/analysis/gates/GateFrame.h"
 
@@ -177,6 +180,34 @@ TEST(GateCorridor, ConstrainToGatesMarksOnlyCorridorPoints) {
         EXPECT_EQ(session.points[k].mark, east > 105 && east < 585 ? 1 : 0) << k;
     }
     EXPECT_NEAR(session.results.extent.totalLengthKm, 0.48, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GateReport, SaveResultsInTheGatesCategoryWritesTheReport) {
+    SessionBuilder builder;
+    addTrack(builder, steady(40, 1000, 72.0), 1000);
+    Session session = builder.take();
+    session.gates = gatesAt({{105, 0}, {585, 0}}, 500.0, 50.0);
+    ScriptedUserInterface ui;
+    const std::string report = analyseGates(session, ui, true).report;
+    TempDir dir;
+    ui.fileToSave = ChosenFile{dir.path("gates.txt"), 0};
+    const AppSettings app;
+    SaveGateReport(session, app, app.maxRows, ui);
+    EXPECT_EQ(ui.offeredName, "ranking.txt");
+    std::string crlf;
+    for (char c : report) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ifstream in(dir.path("gates.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), crlf);
+
+    // Without gates to analyse there is not even a dialog.
+    session.gates.gatePointCount = 1;
+    ScriptedUserInterface nobody;
+    SaveGateReport(session, app, app.maxRows, nobody);
+    EXPECT_TRUE(nobody.offeredTypes.empty());
 }
 
 }  // namespace
