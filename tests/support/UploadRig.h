@@ -65,7 +65,7 @@ struct UploadRig {
     CredentialServices credentials{settings, passwords, dialogs, ui};
     CurlHttpClient http{CurlHttpClient::Limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000), 9999}};
     FakeClock clock;
-    UploadServices services{ui, dialogs, http, credentials, clock, {}, std::nullopt, {}, {}, {}};
+    UploadServices services{ui, dialogs, http, credentials, clock, {}, std::nullopt, {}};
 
     UploadRig() {
         settings.values["VE3ZUserName"] = std::string("rider_1@example.org");

@@ -23,12 +23,16 @@ struct AnalysedLoadOptions {
     void addTo(CLI::App& command);
 };
 
-// The program settings a command with these options analyses with.
-AppSettings analysedProgramSettings(const AnalysedLoadOptions& options);
-
 // Loads the files and runs the analysis with the command's settings, as opening the files in
 // the program and setting the options there would.
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// Runs the whole analysis of the loaded session again with the command's settings, as a
+// setting changed on the program's view does.
+void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// The program settings of a command: the saved ones with the command's overrides.
+AppSettings commandProgramSettings(const AnalysisOptions& options);
 
 // What a command does with the analysed session; false when it failed.
 using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;
