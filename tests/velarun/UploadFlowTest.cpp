@@ -197,14 +197,20 @@ TEST(UploadFlowTest, MissingAddressesAndLoginsStopBeforeAnySettingChanges) {
          texts::kLoginNotSet},
         {"cancelled login", UploadTarget::SpeedSurfing,
          [](UploadRig& rig) { rig.dialogs.cancelLogin = true; rig.settings.values.clear(); }, ""},
+        {"no request object", UploadTarget::SpeedSurfing, [](UploadRig&) {}, texts::kCannotConnect},
     };
+    testing::NoHttpClient noHttp;
     for (const Case& c : cases) {
         UploadRig rig;
         c.prepare(rig);
+        UploadServices services = c.message == texts::kCannotConnect
+                                      ? UploadServices{rig.ui, rig.dialogs, noHttp, rig.credentials, rig.clock,
+                                                       rig.services.config, rig.services.dataFolder, {}}
+                                      : rig.services;
         AppSettings app;
         Session session = analysedSession(app);
         const int category = session.analysis.currentCategory;
-        EXPECT_FALSE(UploadResults(session, app, c.target, rig.services)) << c.what;
+        EXPECT_FALSE(UploadResults(session, app, c.target, services)) << c.what;
         const std::vector<std::string> expected = c.message.empty() ? std::vector<std::string>{}
                                                                     : std::vector<std::string>{c.message};
         EXPECT_EQ(rig.ui.messages, expected) << c.what;
@@ -341,6 +347,59 @@ TEST(UploadFlowTest, SeveralGatesAddTheGatePartAfterTheProjectedItems) {
     EXPECT_EQ(std::count(list.begin(), list.end(), '%'), 49);
 
     EXPECT_EQ(dryRunBodyWithGates(1000.0).find("averageGateSpeed"), std::string::npos);
+}
+
+TEST(UploadFlowTest, ResultsAlreadyComputedWithTheUploadSettingsAreKeptForThePreview) {
+    // The speed passes (each sets the status text) that ran before the preview was shown.
+    auto passesBeforePreview = [](UploadTarget target, const std::function<void(Session&)>& adjust) {
+        UploadRig rig;
+        AppSettings app;
+        Session session = testing::SessionBuilder()
+                              .file(1000)
+                              .segment(testing::kTestStart, steady(120, 1000, 36) + steady(60, 1000, 25, 180))
+                              .take();
+        session.analysis.useDopplerSpeeds = true;
+        adjust(session);
+        testing::analyse(session, app, app.maxRows);
+        std::size_t passes = 0;
+        rig.dialogs.onPreview = [&] { passes = rig.ui.statusTexts.size(); };
+        rig.dialogs.send = false;
+        UploadResults(session, app, target, rig.services);
+        return passes;
+    };
+    const auto nothing = [](Session&) {};
+    EXPECT_EQ(passesBeforePreview(UploadTarget::SpeedSurfing, nothing), 0u);
+    EXPECT_EQ(passesBeforePreview(UploadTarget::SpeedSurfing, [](Session& s) { s.analysis.alphaRadius = 40; }), 1u);
+    // The northern league always computes again; the island league when the hour was not searched.
+    EXPECT_EQ(passesBeforePreview(UploadTarget::LeagueNorth, nothing), 1u);
+    EXPECT_EQ(passesBeforePreview(UploadTarget::LeagueIsland, nothing), 1u);
+    EXPECT_EQ(passesBeforePreview(UploadTarget::LeagueIsland,
+                                  [](Session& s) { s.analysis.categoryRequested[kCategory1hour] = true; }),
+              0u);
+}
+
+TEST(UploadFlowTest, TwoAveragedDevicesAreSentAsOne) {
+    Session session = testing::SessionBuilder()
+                          .file(1000)
+                          .segment(testing::kTestStart, steady(90, 1000, 36))
+                          .file(1000)
+                          .segment(testing::kTestStart, steady(90, 1000, 38), 50.0001)
+                          .take();
+    session.analysis.useDopplerSpeeds = true;
+    session.averageTwoUnits = true;
+    AppSettings app;
+    testing::analyse(session, app, app.maxRows);
+    UploadRig rig;
+    std::string body;
+    rig.services.dryRun = [&](const std::string& text) { body = text; };
+    ASSERT_TRUE(UploadResults(session, app, UploadTarget::SpeedSurfing, rig.services));
+    EXPECT_TRUE(rig.ui.messages.empty());
+    EXPECT_NE(body.find("    <numberOfGps>2</numberOfGps>\n    <inclTracks>2</inclTracks>\n"), std::string::npos);
+    EXPECT_NE(body.find("        <speed1>19.438</speed1>\n        <speed2>20.518</speed2>\n"), std::string::npos);
+    // Averaging without device speeds is not two-device mode: several files are refused.
+    session.analysis.useDopplerSpeeds = false;
+    EXPECT_FALSE(UploadResults(session, app, UploadTarget::SpeedSurfing, rig.services));
+    EXPECT_EQ(rig.ui.messages, std::vector<std::string>{texts::kSingleFilesOnly});
 }
 
 TEST(UploadCredentialsTest, LoginIsAskedForWhenMissingAndThePasswordGoesToTheKeychainOnly) {
