@@ -4,6 +4,7 @@
 
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
+#include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/cli/SystemClock.h"
 #include "velarun/export/upload/UploadResults.h"
@@ -18,6 +19,7 @@ namespace {
 
 struct UploadOptions {
     AnalysedLoadOptions files;
+    GateOptions gates;
     std::string target;
     bool dryRun = false;
     bool passwordFromStdin = false;
@@ -65,7 +67,7 @@ bool upload(const UploadOptions& options, Session& session, TerminalUserInterfac
     CurlHttpClient http;
     SystemClock clock;
     UploadServices services{ui, dialogs, http, credentials, clock, ReadUploadConfig(settings), userDataFolder(),
-                            {}, {}, {}};
+                            {}};
     if (options.dryRun)
         services.dryRun = [](const std::string& body) {
             std::fputs(body.c_str(), stdout);
@@ -80,6 +82,7 @@ void addUploadCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<UploadOptions>();
     CLI::App* command = app.add_subcommand("upload", "send the results of a session to a ranking service or league");
     options->files.addTo(*command);
+    options->gates.addTo(*command);
     command
         ->add_option("--target", options->target,
                      "GPSSpeedSurfing, GPSKiteSurfing, GPSIceSailing, SpeedLeagueNorth, SpeedLeagueIsland or custom")
@@ -93,7 +96,11 @@ void addUploadCommand(CLI::App& app, int& exitCode) {
                       "read the password from the first line of standard input instead of the keychain");
     command->callback([options, &exitCode] {
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
-            return upload(*options, session, ui);
+            const AppSettings settings = commandProgramSettings(options->files.analysis);
+            const bool applied = options->gates.apply(session, settings, ui, [&](Session& analysed) {
+                reanalyse(options->files, analysed, ui);
+            });
+            return applied && upload(*options, session, ui);
         });
     });
 }
