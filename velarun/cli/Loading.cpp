@@ -22,11 +22,24 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
     return LoadFiles(session, options.files, services);
 }
 
+AppSettings commandProgramSettings(const AnalysisOptions& options) {
+    AppSettings app = loadProgramSettings();
+    options.applyToProgram(app);
+    return app;
+}
+
+void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
+    const AppSettings app = commandProgramSettings(options.analysis);
+    SystemClock clock;
+    ReferenceRunSearch reference;
+    AnalysisServices services{ui, clock, options.analysis.referenceSearch ? &reference : nullptr};
+    DetermineMaxSpeed(session, app, app.maxRows, services);
+}
+
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
-    AppSettings app = loadProgramSettings();
-    analysis.applyToProgram(app);
+    const AppSettings app = commandProgramSettings(analysis);
     load.apply(session, app, ui);
     SystemClock clock;
     ReferenceRunSearch reference;
