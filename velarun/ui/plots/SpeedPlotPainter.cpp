@@ -133,10 +133,10 @@ void drawTimeGrid(QPainter& painter, int width, int height, const PlotInputs& in
     const TimeRange range = axes.time();
     const TimeGridPeriods periods = speedPlotTimeGrid(range.endMs - range.startMs);
     const QFontMetrics metrics(painter.font());
-    const auto lines = [&](std::int64_t period, Qt::PenStyle style) {
+    const auto lines = [&](std::int64_t period, Qt::PenStyle style, std::int64_t skip) {
         QPen pen(toQColor(in.app.lineColour));
         pen.setStyle(style);
-        for (std::int64_t t : gridTimes(range.startMs, range.endMs, period)) {
+        for (std::int64_t t : gridTimes(range.startMs, range.endMs, period, skip)) {
             const int x = column(axes.x(t));
             if (x <= 0 || x >= width - 1) continue;
             painter.setPen(pen);
@@ -146,8 +146,8 @@ void drawTimeGrid(QPainter& painter, int width, int height, const PlotInputs& in
             painter.drawText(x - metrics.horizontalAdvance(label) / 2, 12 + metrics.ascent(), label);
         }
     };
-    lines(periods.minorSeconds, Qt::DotLine);
-    lines(periods.majorSeconds, Qt::DashLine);
+    lines(periods.minorSeconds, Qt::DotLine, periods.majorSeconds);  // the dashed line wins where both fall
+    lines(periods.majorSeconds, Qt::DashLine, 0);
 }
 
 void drawValueGrid(QPainter& painter, int width, int height, const PlotInputs& in, const SpeedPlotAxes& axes) {
