@@ -9,6 +9,7 @@
 // both versions and counts the pixels in which they differ.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -59,12 +60,25 @@ double milliseconds(const std::function<void()>& work) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Fastest and median of `runs` timings.
+double processMilliseconds(const std::function<void()>& work) {
+    const std::clock_t start = std::clock();
+    work();
+    return static_cast<double>(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC;
+}
+
+// Fastest and median wall time of `runs` timings, and the fastest processor time (which a busy
+// machine disturbs less).
 void report(const char* what, int runs, const std::function<void()>& work) {
-    std::vector<double> times;
-    for (int k = 0; k < runs; ++k) times.push_back(milliseconds(work));
-    std::sort(times.begin(), times.end());
-    std::printf("%-44s fastest %8.2f ms  median %8.2f ms\n", what, times.front(), times[times.size() / 2]);
+    std::vector<double> wall, cpu;
+    for (int k = 0; k < runs; ++k) {
+        double w = 0.0;
+        cpu.push_back(processMilliseconds([&] { w = milliseconds(work); }));
+        wall.push_back(w);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-42s wall fastest %8.2f ms  median %8.2f ms   cpu fastest %8.2f ms\n", what, wall.front(),
+                wall[wall.size() / 2], cpu.front());
 }
 
 }  // namespace
