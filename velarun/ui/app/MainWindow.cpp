@@ -195,7 +195,7 @@ void MainWindow::loadWaypoints() {
     Document* document = activeDocument();
     if (document == nullptr) return;
     SpawnProcessRunner runner;
-    const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner};
+    const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner, {}};
     ReadWaypoints(document->mutableSession(), ui_, consoleTool);
     emit document->changed();
 }
