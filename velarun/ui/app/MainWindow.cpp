@@ -57,7 +57,11 @@ MainWindow::MainWindow(AppSettings& app, QtUserInterface& ui, QWidget* parent)
     updateCommands();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Sub-windows closing during destruction must not reach the rules of actions already gone.
+    disconnect(area_, nullptr, this, nullptr);
+    rules_.clear();
+}
 
 QAction* MainWindow::command(Menu which, const char* text, void (MainWindow::*slot)(), const QKeySequence& key) {
     QAction* action = menus_.at(which)->addAction(commandText(text));

@@ -120,7 +120,7 @@ QWidget* FormView::buildLeftSide() {
     lists->addWidget(pointList_);
     lists->setStretchFactor(1, 2);
 
-    filters_ = checkBox("Filters", "filters");
+    filters_ = checkBox("Filters", "Filters");
     connect(filters_, &QCheckBox::toggled, this, [this](bool on) {
         if (refreshing_) return;
         document_.mutableSession().analysis.filtersOn = on;
@@ -534,7 +534,9 @@ void FormView::userWindowChanged(int category, double window) {
     settings.categoryWindow[index] = window;
     // The results of the old window are no longer valid.
     settings.categoryRequested[index] = false;
-    if (settings.currentCategory == category) selectResultMode(category);
+    if (settings.currentCategory != category) return;
+    settings.categoryRequested[index] = true;
+    document_.reanalyse();
 }
 
 void FormView::displaySwitched() {
