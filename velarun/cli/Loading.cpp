@@ -1,5 +1,6 @@
 #include "velarun/cli/Loading.h"
 
+#include "velarun/analysis/DetermineMaxSpeed.h"
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
 #include "velarun/session/OpenAndAnalyse.h"
@@ -33,11 +34,24 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
     return open(request, app, session, ui);
 }
 
+AppSettings commandProgramSettings(const AnalysisOptions& options) {
+    AppSettings app = loadProgramSettings();
+    options.applyToProgram(app);
+    return app;
+}
+
+void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
+    const AppSettings app = commandProgramSettings(options.analysis);
+    SystemClock clock;
+    ReferenceRunSearch reference;
+    AnalysisServices services{ui, clock, options.analysis.referenceSearch ? &reference : nullptr};
+    DetermineMaxSpeed(session, app, app.maxRows, services);
+}
+
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
-    AppSettings app = loadProgramSettings();
-    analysis.applyToProgram(app);
+    const AppSettings app = commandProgramSettings(analysis);
     ReferenceRunSearch reference;
     OpenRequest request;
     request.files = load.files;
