@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -181,6 +182,28 @@ private slots:
         view()->findChild<QPushButton*>("mode4")->click();
         QVERIFY(view()->findChild<QCheckBox*>("Projection")->isEnabled());
         QCOMPARE(columnOf(best(), "[m]"), 2);
+    }
+
+    // Display switches only change what is shown: list columns follow them, "Vic." and "Ovl."
+    // exclude each other, and nothing is analysed again.
+    void displaySwitches() {
+        QVERIFY(window_->openFiles({kSample}));
+        const std::string report = session().results.resultsText;
+        auto box = [this](const char* name) { return view()->findChild<QCheckBox*>(name); };
+        box("Sats")->click();
+        QCOMPARE(columnOf(points(), "Sats"), -1);
+        box("Vic.")->click();
+        QVERIFY(columnOf(points(), "Sats") > 0);
+        box("Ovl.")->click();
+        QVERIFY(!box("Vic.")->isChecked());
+        QCOMPARE(columnOf(points(), "Sats"), -1);
+        box("Dop.")->click();
+        QVERIFY(columnOf(points(), QString::fromUtf8("COG[\xC2\xB0]")) > 0);
+        box("HDoP")->click();
+        QVERIFY(columnOf(best(), "mHDoP") > 0);
+        view()->findChild<QRadioButton*>("km/h")->click();
+        QVERIFY(columnOf(points(), "[km/h]") > 0);
+        QCOMPARE(session().results.resultsText, report);
     }
 
     void durationField() {

@@ -275,12 +275,11 @@ QWidget* FormView::buildDisplay() {
         switches->addWidget(box);
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
             if (refreshing_) return;
-            // "Tracks", "Pnts", "Dop.", "Vic." and "Ovl." show one thing at a time.
-            const std::array exclusive{tracks_, points_, dop_, vicinity_, overlay_};
-            if (on && std::find(exclusive.begin(), exclusive.end(), box) != exclusive.end()) {
+            // "Vic." and "Ovl." exclude each other.
+            QCheckBox* other = box == vicinity_ ? overlay_ : box == overlay_ ? vicinity_ : nullptr;
+            if (on && other != nullptr) {
                 refreshing_ = true;
-                for (QCheckBox* other : exclusive)
-                    if (other != box) other->setChecked(false);
+                other->setChecked(false);
                 refreshing_ = false;
             }
             displaySwitched();
