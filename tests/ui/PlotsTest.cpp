@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "velarun/ui/platform/QtImageDecoder.h"
 #include "velarun/ui/plots/PlotAxes.h"
 #include "velarun/ui/plots/PlotColours.h"
+#include "velarun/ui/plots/PlotCommands.h"
 #include "velarun/ui/plots/PlotHub.h"
 #include "velarun/ui/plots/PolarData.h"
 #include "velarun/ui/plots/SpeedPlotWidget.h"
@@ -97,6 +99,7 @@ private slots:
     void stepsOfTheHighlightedPoint();
     void storedPictures_data();
     void storedPictures();
+    void plotCommands();
 };
 
 void PlotsTest::projectionRoundTrip_data() {
@@ -450,6 +453,45 @@ void PlotsTest::storedPictures() {
     const QImage image =
         render([&](QPainter& p, const QRect& r) { paintTrackBackground(p, r, doc.hub.inputs()); }, {96, 72});
     compareWithStored(image, name.toLatin1().constData());
+}
+
+void PlotsTest::plotCommands() {
+    PlotDocument doc(analysedSession());
+    QWidget window;
+    TrackPlotWidget track(doc.hub, &window);
+    SpeedPlotWidget speed(doc.hub, &window);
+    velarun::testing::ScriptedUserInterface ui;
+    QtImageDecoder decoder;
+    velarun::testing::MemorySettingsStore settings;
+    ImageServices images{ui, decoder, settings, doc.app, {}};
+    PlotCommands commands(doc.hub, track, speed, ui, images, &window);
+    QMenu menu;
+    commands.addTo(menu);
+    QSignalSpy rebuilt(&doc.hub, &PlotHub::backgroundChanged);
+
+    QMenu* grid = menu.actions().front()->menu();
+    QVERIFY(grid);
+    QAction* tenKm = grid->actions().at(6);
+    QCOMPARE(tenKm->text(), QStringLiteral("10km"));
+    tenKm->trigger();
+    QCOMPARE(doc.session.plotGrid.gridSpacing, 10000.0);
+    commands.updateStates();
+    QVERIFY(tenKm->isChecked());
+    QVERIFY(!grid->actions().at(4)->isChecked());
+
+    const auto byText = [&](const char* text) {
+        for (QAction* a : menu.actions())
+            if (a->text() == QLatin1String(text)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    byText("Speed <-> Altitude")->trigger();
+    QVERIFY(!doc.plots.display.showSpeed);
+    byText("T&oggle Linestyle")->trigger();
+    QCOMPARE(doc.app.lineStyle, 4);
+    QCOMPARE(rebuilt.count(), 3);
+    QCOMPARE(commands.loadImage()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QVERIFY(!commands.showSatellites()->isEnabled());  // made-up points carry no satellites in view
+    QVERIFY(commands.showPolar()->isEnabled());
 }
 
 QTEST_MAIN(PlotsTest)
