@@ -17,6 +17,7 @@
 #include "velarun/ui/platform/QtImageDecoder.h"
 #include "velarun/ui/plots/PlotAxes.h"
 #include "velarun/ui/plots/PlotColours.h"
+#include "velarun/ui/plots/DocumentPlots.h"
 #include "velarun/ui/plots/PlotCommands.h"
 #include "velarun/ui/plots/PlotHub.h"
 #include "velarun/ui/plots/PolarData.h"
@@ -456,25 +457,32 @@ void PlotsTest::storedPictures() {
 }
 
 void PlotsTest::plotCommands() {
-    PlotDocument doc(analysedSession());
+    Session session = analysedSession();
+    AppSettings app;
     QWidget window;
-    TrackPlotWidget track(doc.hub, &window);
-    SpeedPlotWidget speed(doc.hub, &window);
+    DocumentPlots plots(session, app, &window);
     velarun::testing::ScriptedUserInterface ui;
     QtImageDecoder decoder;
     velarun::testing::MemorySettingsStore settings;
-    ImageServices images{ui, decoder, settings, doc.app, {}};
-    PlotCommands commands(doc.hub, track, speed, ui, images, &window);
+    ImageServices images{ui, decoder, settings, app, {}};
+    DocumentPlots* active = nullptr;
+    PlotCommands commands(ui, images, [&] { return active; }, &window);
     QMenu menu;
     commands.addTo(menu);
-    QSignalSpy rebuilt(&doc.hub, &PlotHub::backgroundChanged);
+    QSignalSpy rebuilt(&plots.hub(), &PlotHub::backgroundChanged);
 
     QMenu* grid = menu.actions().front()->menu();
     QVERIFY(grid);
     QAction* tenKm = grid->actions().at(6);
     QCOMPARE(tenKm->text(), QStringLiteral("10km"));
+    const double automatic = session.plotGrid.gridSpacing;
+    tenKm->trigger();  // no active document: nothing happens
+    QCOMPARE(session.plotGrid.gridSpacing, automatic);
+    commands.updateStates();
+    QVERIFY(!tenKm->isEnabled());
+    active = &plots;
     tenKm->trigger();
-    QCOMPARE(doc.session.plotGrid.gridSpacing, 10000.0);
+    QCOMPARE(session.plotGrid.gridSpacing, 10000.0);
     commands.updateStates();
     QVERIFY(tenKm->isChecked());
     QVERIFY(!grid->actions().at(4)->isChecked());
@@ -485,13 +493,18 @@ void PlotsTest::plotCommands() {
         return static_cast<QAction*>(nullptr);
     };
     byText("Speed <-> Altitude")->trigger();
-    QVERIFY(!doc.plots.display.showSpeed);
+    QVERIFY(!plots.settings().display.showSpeed);
     byText("T&oggle Linestyle")->trigger();
-    QCOMPARE(doc.app.lineStyle, 4);
+    QCOMPARE(app.lineStyle, 4);
     QCOMPARE(rebuilt.count(), 3);
     QCOMPARE(commands.loadImage()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
     QVERIFY(!commands.showSatellites()->isEnabled());  // made-up points carry no satellites in view
     QVERIFY(commands.showPolar()->isEnabled());
+    // Picking a best-speed row marks the run's points.
+    plots.showRun(0);
+    const BestRun& run = session.results.bestRuns.at(session.analysis.currentCategory, 0);
+    QCOMPARE(session.markedPoints.back(), run.endIndex);
+    QCOMPARE(session.points[static_cast<std::size_t>(session.markedPoints.front())].timeMs, run.endTimeMs - run.durationMs);
 }
 
 QTEST_MAIN(PlotsTest)
