@@ -481,6 +481,7 @@ void PlotsTest::plotCommands() {
     commands.updateStates();
     QVERIFY(!tenKm->isEnabled());
     active = &plots;
+    commands.updateStates();
     tenKm->trigger();
     QCOMPARE(session.plotGrid.gridSpacing, 10000.0);
     commands.updateStates();
