@@ -11,6 +11,7 @@
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -167,14 +168,23 @@ int main(int argc, char* argv[]) {
                 paint(painter);
             }
             const double ms = milliseconds([&] { draw(lines, [&](QPainter& p) { p.drawPicture(0, 0, recorded); }); });
-            long differing = 0;
+            // Neighbouring ramp colours differ by a few units per channel; a change of more than 24
+            // in a channel is one the eye sees.
+            long differing = 0, visibly = 0;
             for (int y = 0; y < fast.height(); ++y)
-                for (int x = 0; x < fast.width(); ++x)
-                    if (fast.pixel(x, y) != lines.pixel(x, y)) ++differing;
+                for (int x = 0; x < fast.width(); ++x) {
+                    const QRgb a = fast.pixel(x, y), b = lines.pixel(x, y);
+                    if (a == b) continue;
+                    ++differing;
+                    if (std::abs(qRed(a) - qRed(b)) > 24 || std::abs(qGreen(a) - qGreen(b)) > 24 ||
+                        std::abs(qBlue(a) - qBlue(b)) > 24)
+                        ++visibly;
+                }
             fast.save(QString::fromStdString(pictures + "/" + name + "-pixels.png"));
             lines.save(QString::fromStdString(pictures + "/" + name + "-lines.png"));
-            std::printf("%s with real lines: %.0f ms; %ld of %d pixels differ from the pixel-set lines\n", name, ms,
-                        differing, fast.width() * fast.height());
+            std::printf("%s with real lines: %.0f ms; of %d pixels %ld differ from the pixel-set lines, %ld by more "
+                        "than 24 in a channel\n",
+                        name, ms, fast.width() * fast.height(), differing, visibly);
         };
         compare("track", trackArea, [&](QPainter& p) { paintTrackBackground(p, trackArea, in); });
         compare("speed", speedArea, [&](QPainter& p) { paintSpeedBackground(p, speedArea, in); });

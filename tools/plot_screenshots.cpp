@@ -21,6 +21,7 @@
 #include "velarun/platform/SettingsStore.h"
 #include "velarun/platform/UserInterface.h"
 #include "velarun/ui/platform/QtImageDecoder.h"
+#include "velarun/ui/plots/PlotPoints.h"
 #include "velarun/ui/plots/PolarWindows.h"
 #include "velarun/ui/plots/SpeedPlotWidget.h"
 #include "velarun/ui/plots/TrackPlotWidget.h"
@@ -56,17 +57,6 @@ public:
     bool writeString(const std::string&, const std::string&) override { return true; }
     bool remove(const std::string&) override { return true; }
 };
-
-// Marks the points of a best run, as selecting its row in the best-speed list does.
-void markRun(Session& session, int category, int row) {
-    const BestRun& run = session.results.bestRuns.at(category, row);
-    session.markedPoints.clear();
-    if (run.empty()) return;
-    const std::int64_t start = run.endTimeMs - run.durationMs;
-    int first = run.endIndex;
-    while (first > 0 && session.points[static_cast<std::size_t>(first - 1)].timeMs >= start) --first;
-    for (int i = first; i <= run.endIndex; ++i) session.markedPoints.push_back(i);
-}
 
 void save(QWidget& widget, const QString& path) {
     widget.show();

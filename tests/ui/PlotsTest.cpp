@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
@@ -16,6 +17,8 @@
 #include "velarun/ui/platform/QtImageDecoder.h"
 #include "velarun/ui/plots/PlotAxes.h"
 #include "velarun/ui/plots/PlotColours.h"
+#include "velarun/ui/plots/DocumentPlots.h"
+#include "velarun/ui/plots/PlotCommands.h"
 #include "velarun/ui/plots/PlotHub.h"
 #include "velarun/ui/plots/PolarData.h"
 #include "velarun/ui/plots/SpeedPlotWidget.h"
@@ -97,6 +100,7 @@ private slots:
     void stepsOfTheHighlightedPoint();
     void storedPictures_data();
     void storedPictures();
+    void plotCommands();
 };
 
 void PlotsTest::projectionRoundTrip_data() {
@@ -450,6 +454,58 @@ void PlotsTest::storedPictures() {
     const QImage image =
         render([&](QPainter& p, const QRect& r) { paintTrackBackground(p, r, doc.hub.inputs()); }, {96, 72});
     compareWithStored(image, name.toLatin1().constData());
+}
+
+void PlotsTest::plotCommands() {
+    Session session = analysedSession();
+    AppSettings app;
+    QWidget window;
+    DocumentPlots plots(session, app, &window);
+    velarun::testing::ScriptedUserInterface ui;
+    QtImageDecoder decoder;
+    velarun::testing::MemorySettingsStore settings;
+    ImageServices images{ui, decoder, settings, app, {}};
+    DocumentPlots* active = nullptr;
+    PlotCommands commands(ui, images, [&] { return active; }, &window);
+    QMenu menu;
+    commands.addTo(menu);
+    QSignalSpy rebuilt(&plots.hub(), &PlotHub::backgroundChanged);
+
+    QMenu* grid = menu.actions().front()->menu();
+    QVERIFY(grid);
+    QAction* tenKm = grid->actions().at(6);
+    QCOMPARE(tenKm->text(), QStringLiteral("10km"));
+    const double automatic = session.plotGrid.gridSpacing;
+    tenKm->trigger();  // no active document: nothing happens
+    QCOMPARE(session.plotGrid.gridSpacing, automatic);
+    commands.updateStates();
+    QVERIFY(!tenKm->isEnabled());
+    active = &plots;
+    commands.updateStates();
+    tenKm->trigger();
+    QCOMPARE(session.plotGrid.gridSpacing, 10000.0);
+    commands.updateStates();
+    QVERIFY(tenKm->isChecked());
+    QVERIFY(!grid->actions().at(4)->isChecked());
+
+    const auto byText = [&](const char* text) {
+        for (QAction* a : menu.actions())
+            if (a->text() == QLatin1String(text)) return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    byText("Speed <-> Altitude")->trigger();
+    QVERIFY(!plots.settings().display.showSpeed);
+    byText("T&oggle Linestyle")->trigger();
+    QCOMPARE(app.lineStyle, 4);
+    QCOMPARE(rebuilt.count(), 3);
+    QCOMPARE(commands.loadImage()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    QVERIFY(!commands.showSatellites()->isEnabled());  // made-up points carry no satellites in view
+    QVERIFY(commands.showPolar()->isEnabled());
+    // Picking a best-speed row marks the run's points.
+    plots.showRun(0);
+    const BestRun& run = session.results.bestRuns.at(session.analysis.currentCategory, 0);
+    QCOMPARE(session.markedPoints.back(), run.endIndex);
+    QCOMPARE(session.points[static_cast<std::size_t>(session.markedPoints.front())].timeMs, run.endTimeMs - run.durationMs);
 }
 
 QTEST_MAIN(PlotsTest)

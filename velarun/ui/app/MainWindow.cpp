@@ -22,12 +22,15 @@
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/system/SpawnProcessRunner.h"
 #include "velarun/ui/app/CommandRules.h"
+#include "velarun/ui/app/PlotWiring.h"
 #include "velarun/ui/app/UiTexts.h"
 #include "velarun/ui/dialogs/FilterDialog.h"
 #include "velarun/ui/dialogs/TextWindow.h"
 #include "velarun/ui/dialogs/TimeLimitDialog.h"
 #include "velarun/ui/document/Document.h"
 #include "velarun/ui/platform/QtUserInterface.h"
+#include "velarun/ui/plots/DocumentPlots.h"
+#include "velarun/ui/plots/PlotCommands.h"
 #include "velarun/ui/view/FormView.h"
 
 namespace velarun::ui {
@@ -52,6 +55,7 @@ MainWindow::MainWindow(AppSettings& app, QtUserInterface& ui, QWidget* parent)
     ui_.setStatusBar(statusBar());
     buildFileMenu();
     buildExtrasMenu();
+    buildPlotCommands();
     buildWindowMenu();
     buildHelpMenu();
     connect(area_, &QMdiArea::subWindowActivated, this, &MainWindow::updateCommands);
@@ -110,6 +114,15 @@ void MainWindow::buildExtrasMenu() {
     for (QAction* action : {filters, limits, reset, best, ranking}) addToContextMenu(action);
 }
 
+void MainWindow::buildPlotCommands() {
+    plotCommands_ = std::make_unique<WindowPlotCommands>(*this, ui_, app_, [this] { return activeView(); });
+    PlotCommands& commands = plotCommands_->commands();
+    menus_[Menu::Extras]->addSeparator();
+    commands.addTo(*menus_[Menu::Extras]);
+    for (QAction* action : commands.actions()) addToContextMenu(action);
+    connect(menus_[Menu::Extras], &QMenu::aboutToShow, &commands, &PlotCommands::updateStates);
+}
+
 void MainWindow::buildWindowMenu() {
     menus_[Menu::Window] = menuBar()->addMenu(texts::kMenuWindow);
     menus_[Menu::Window]->addAction(tr("&Cascade"), area_, &QMdiArea::cascadeSubWindows);
@@ -163,6 +176,7 @@ bool MainWindow::openFiles(const std::vector<std::string>& paths) {
     connect(view, &QWidget::customContextMenuRequested, this,
             [this, view](const QPoint& at) { showContextMenu(view, at); });
     connect(document, &Document::changed, this, &MainWindow::updateCommands);
+    attachPlots(*view, *document, app_, *this);
     QMdiSubWindow* window = area_->addSubWindow(view);
     window->setWindowTitle(document->title());
     window->setAttribute(Qt::WA_DeleteOnClose);
@@ -173,6 +187,7 @@ bool MainWindow::openFiles(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::showContextMenu(FormView* view, const QPoint& at) {
+    plotCommands_->commands().updateStates();
     QMenu menu;
     for (QAction* action : contextActions_) menu.addAction(action);
     menu.exec(view->mapToGlobal(at));
@@ -242,8 +257,16 @@ void MainWindow::setTimeLimits() {
 void MainWindow::resetTimeLimits() {
     Document* document = activeDocument();
     if (document == nullptr) return;
-    // The speed plot's time window is the plot's own; without one there is nothing to repaint.
-    if (ResetTimeLimits(document->mutableSession(), false) == ResetOutcome::Reanalyse) document->reanalyse();
+    DocumentPlots* plots = plotsOf(activeView());
+    const bool window = plots && plots->settings().speed.hasWindow();
+    switch (ResetTimeLimits(document->mutableSession(), window)) {
+        case ResetOutcome::Reanalyse: document->reanalyse(); break;
+        case ResetOutcome::RepaintPlots:
+            plots->settings().speed.clearWindow();
+            plots->hub().rebuild();
+            break;
+        case ResetOutcome::Nothing: break;
+    }
 }
 
 void MainWindow::showBestSpeedList() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ namespace velarun::ui {
 class Document;
 class FormView;
 class QtUserInterface;
+class WindowPlotCommands;
 
 // The frame: one sub-window per document in an MDI area, the menus and the status bar. Menus are
 // built in one place, one function per menu; a feature adds its commands to menu(...) and, when
@@ -57,6 +59,7 @@ private:
     QAction* command(Menu which, const char* text, void (MainWindow::*slot)(), const QKeySequence& key = {});
     void buildFileMenu();
     void buildExtrasMenu();
+    void buildPlotCommands();
     void buildWindowMenu();
     void buildHelpMenu();
     void showContextMenu(FormView* view, const QPoint& at);
@@ -79,6 +82,7 @@ private:
     std::map<Menu, QMenu*> menus_;
     std::vector<QAction*> contextActions_;
     std::vector<std::pair<QAction*, std::function<bool(const Document&)>>> rules_;
+    std::unique_ptr<WindowPlotCommands> plotCommands_;
 };
 
 }  // namespace velarun::ui

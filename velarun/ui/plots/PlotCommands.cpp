@@ -3,11 +3,10 @@
 #include <QAction>
 #include <QMenu>
 
-#include "velarun/ui/plots/ImageCommands.h"
+#include "velarun/export/BackgroundImages.h"
+#include "velarun/ui/plots/DocumentPlots.h"
 #include "velarun/ui/plots/PlotTexts.h"
 #include "velarun/ui/plots/PolarWindows.h"
-#include "velarun/ui/plots/SpeedPlotWidget.h"
-#include "velarun/ui/plots/TrackPlotWidget.h"
 
 namespace velarun {
 
@@ -26,79 +25,63 @@ QAction* makeAction(QObject* parent, const char* text) {
 
 }  // namespace
 
-PlotCommands::PlotCommands(PlotHub& hub, TrackPlotWidget& track, SpeedPlotWidget& speed, UserInterface& ui,
-                           ImageServices& images, QWidget* window)
-    : QObject(window), hub_(hub), track_(track), speed_(speed), ui_(ui), images_(images), window_(window) {
+template <typename Command>
+void PlotCommands::connectCommand(QAction* action, Command command) {
+    connect(action, &QAction::triggered, this, [this, command] {
+        if (DocumentPlots* plots = active_()) command(*plots);
+    });
+}
+
+PlotCommands::PlotCommands(UserInterface& ui, ImageServices& images, std::function<DocumentPlots*()> active,
+                           QWidget* window)
+    : QObject(window), ui_(ui), images_(images), active_(std::move(active)) {
     gridMenu_ = new QMenu(QString::fromLatin1(texts::kGridSize), window);
     for (const texts::GridSizeItem& item : texts::kGridSizes) {
         QAction* action = gridMenu_->addAction(QString::fromLatin1(item.text));
         action->setCheckable(true);
         gridItems_.emplace_back(action, item.metres);
-        connect(action, &QAction::triggered, this, [this, metres = item.metres] {
-            hub_.session().plotGrid.gridSpacing = metres;
-            hub_.rebuild();
-        });
+        connectCommand(action, [metres = item.metres](DocumentPlots& p) { p.setGridSpacing(metres); });
     }
+    connect(gridMenu_, &QMenu::aboutToShow, this, &PlotCommands::updateStates);
     lineStyle_ = makeAction(this, texts::kToggleLineStyle);
-    connect(lineStyle_, &QAction::triggered, &hub_, &PlotHub::nextLineStyle);
+    connectCommand(lineStyle_, [](DocumentPlots& p) { p.hub().nextLineStyle(); });
     speedAltitude_ = makeAction(this, texts::kSpeedAltitude);
-    connect(speedAltitude_, &QAction::triggered, this, [this] {
-        hub_.plots().display.showSpeed = !hub_.plots().display.showSpeed;
-        hub_.rebuild();
-    });
+    connectCommand(speedAltitude_, [](DocumentPlots& p) { p.toggleSpeedAltitude(); });
     showPolar_ = makeAction(this, texts::kShowPolar);
-    connect(showPolar_, &QAction::triggered, this, &PlotCommands::openPolarWindow);
+    connectCommand(showPolar_, [](DocumentPlots& p) { p.openPolarWindow(); });
     showSatellites_ = makeAction(this, texts::kShowSatellites);
-    connect(showSatellites_, &QAction::triggered, this, &PlotCommands::openSatelliteWindow);
+    connectCommand(showSatellites_, [](DocumentPlots& p) { p.openSatelliteWindow(); });
     loadImage_ = makeAction(this, texts::kLoadImage);
-    connect(loadImage_, &QAction::triggered, this, [this] { loadBackgroundImageCommand(hub_, images_); });
+    connectCommand(loadImage_, [this](DocumentPlots& p) { p.loadBackgroundImage(images_); });
     registerImage_ = new QAction(QString::fromLatin1(texts::kRegisterImage), this);
     registerImage_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    connect(registerImage_, &QAction::triggered, this, [this] { track_.registerImage(ui_); });
-    connect(&hub_, &PlotHub::registerImageRequested, this, [this] { track_.registerImage(ui_); });
+    connectCommand(registerImage_, [this](DocumentPlots& p) { p.registerBackgroundImage(ui_); });
     savePlot_ = makeAction(this, texts::kSavePlot);
-    // The plot last clicked or typed in is saved; the track plot otherwise.
-    connect(savePlot_, &QAction::triggered, this, [this] {
-        CachedPlotWidget& plot = speed_.hasFocus() ? static_cast<CachedPlotWidget&>(speed_) : track_;
-        savePlotAsImage(plot, ui_);
-    });
+    connectCommand(savePlot_, [this](DocumentPlots& p) { p.savePlot(ui_); });
 }
-
-PlotCommands::~PlotCommands() = default;
 
 void PlotCommands::addTo(QMenu& menu) {
     menu.addMenu(gridMenu_);
-    menu.addAction(lineStyle_);
-    menu.addAction(speedAltitude_);
-    menu.addSeparator();
-    menu.addAction(showPolar_);
-    menu.addAction(showSatellites_);
-    menu.addSeparator();
-    menu.addAction(loadImage_);
-    menu.addAction(registerImage_);
-    menu.addAction(savePlot_);
+    for (QAction* action : actions()) {
+        if (action == showPolar_ || action == loadImage_) menu.addSeparator();
+        menu.addAction(action);
+    }
+}
+
+std::vector<QAction*> PlotCommands::actions() const {
+    return {lineStyle_, speedAltitude_, showPolar_, showSatellites_, loadImage_, registerImage_, savePlot_};
 }
 
 void PlotCommands::updateStates() {
-    for (auto& [action, metres] : gridItems_) action->setChecked(hub_.session().plotGrid.gridSpacing == metres);
-    showPolar_->setEnabled(canShowPolar(hub_.session()));
-    showSatellites_->setEnabled(canShowSatellites(hub_.session()));
-}
-
-void PlotCommands::openPolarWindow() {
-    if (!canShowPolar(hub_.session())) return;
-    if (!polar_) polar_ = new PolarWindow(hub_, window_);
-    else polar_->refresh(true);
-    polar_->show();
-    polar_->raise();
-}
-
-void PlotCommands::openSatelliteWindow() {
-    if (!canShowPolar(hub_.session())) return;
-    if (!satellites_) satellites_ = new SatelliteWindow(hub_, window_);
-    satellites_->show();
-    satellites_->raise();
-    satellites_->update();
+    DocumentPlots* plots = active_();
+    for (auto& [action, metres] : gridItems_) {
+        action->setEnabled(plots != nullptr);
+        action->setChecked(plots && plots->hub().session().plotGrid.gridSpacing == metres);
+    }
+    for (QAction* action : actions()) action->setEnabled(plots != nullptr);
+    if (!plots) return;
+    showPolar_->setEnabled(canShowPolar(plots->hub().session()));
+    showSatellites_->setEnabled(canShowSatellites(plots->hub().session()));
 }
 
 }  // namespace velarun

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <memory>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <QObject>
-
-#include "velarun/export/BackgroundImages.h"
-#include "velarun/ui/plots/PlotHub.h"
 
 class QAction;
 class QMenu;
@@ -14,26 +12,24 @@ class QWidget;
 
 namespace velarun {
 
-class TrackPlotWidget;
-class SpeedPlotWidget;
-class PolarWindow;
-class SatelliteWindow;
+class DocumentPlots;
+class UserInterface;
+struct ImageServices;
 
-// The commands of a document's plots, ready for the window's menus: the grid sizes, the line
-// style, speed or altitude, the polar and satellite windows, the background picture and saving a
-// plot as a picture. Ctrl+F pressed in a plot reaches the registration as well.
+// The plot commands of the window's menus, acting on the plots of the active document: the grid
+// sizes, the line style, speed or altitude, the polar and satellite windows, the background
+// picture and saving a plot as a picture.
 class PlotCommands : public QObject {
     Q_OBJECT
 public:
-    PlotCommands(PlotHub& hub, TrackPlotWidget& track, SpeedPlotWidget& speed, UserInterface& ui,
-                 ImageServices& images, QWidget* window);
-    ~PlotCommands() override;
+    PlotCommands(UserInterface& ui, ImageServices& images, std::function<DocumentPlots*()> active, QWidget* window);
 
     // "Gridsize", "T&oggle Linestyle", "Speed <-> Altitude", the two diagram windows and the picture
-    // commands, in that order, into a menu (the window's extras or context menu).
+    // commands, in that order.
     void addTo(QMenu& menu);
-    // Enables and checks the items for the document's state (call before a menu shows).
+    // Enables and checks the items for the active document (call before a menu shows).
     void updateStates();
+    std::vector<QAction*> actions() const;
 
     QAction* loadImage() const { return loadImage_; }
     QAction* registerImage() const { return registerImage_; }
@@ -41,16 +37,14 @@ public:
     QAction* showSatellites() const { return showSatellites_; }
     QAction* savePlot() const { return savePlot_; }
 
-    void openPolarWindow();
-    void openSatelliteWindow();
-
 private:
-    PlotHub& hub_;
-    TrackPlotWidget& track_;
-    SpeedPlotWidget& speed_;
+    // Runs the command on the active document's plots, when there is one.
+    template <typename Command>
+    void connectCommand(QAction* action, Command command);
+
     UserInterface& ui_;
     ImageServices& images_;
-    QWidget* window_;
+    std::function<DocumentPlots*()> active_;
     QMenu* gridMenu_;
     std::vector<std::pair<QAction*, double>> gridItems_;
     QAction* lineStyle_;
@@ -60,8 +54,6 @@ private:
     QAction* loadImage_;
     QAction* registerImage_;
     QAction* savePlot_;
-    PolarWindow* polar_ = nullptr;
-    SatelliteWindow* satellites_ = nullptr;
 };
 
 }  // namespace velarun

@@ -77,6 +77,17 @@ bool DrawnPoints::operator()(const TrackPoint& point) const {
     return !vicinity_ || near_.contains(point.timeMs);
 }
 
+void markRun(Session& session, int category, int row) {
+    session.markedPoints.clear();
+    if (category < 0 || category >= kCategoryCount || row < 0 || row >= kBestRunRows) return;
+    const BestRun& run = session.results.bestRuns.at(category, row);
+    if (run.empty() || run.endIndex < 0 || static_cast<std::size_t>(run.endIndex) >= session.pointCount()) return;
+    const std::int64_t start = run.endTimeMs - run.durationMs;
+    int first = run.endIndex;
+    while (first > 0 && session.points[static_cast<std::size_t>(first - 1)].timeMs >= start) --first;
+    for (int i = first; i <= run.endIndex; ++i) session.markedPoints.push_back(i);
+}
+
 double highestAltitude(const Session& session, TimeRange range) {
     double highest = 0.0;
     bool any = false;

@@ -48,6 +48,10 @@ private:
 // The rows of the current category that "Ovl." lays over each other (at most `maxRows`).
 std::vector<int> overlaidRuns(const PlotInputs& in);
 
+// Marks the points of a best run (row of a category), as picking its row in the best-speed list
+// does; an empty row (or -1) marks nothing.
+void markRun(Session& session, int category, int row);
+
 // The highest altitude from the third point of each selected segment on, within the range.
 double highestAltitude(const Session& session, TimeRange range);
 

@@ -552,11 +552,13 @@ void FormView::displaySwitched() {
     refreshing_ = true;
     refreshLists();
     refreshing_ = false;
+    emit displayChanged();
 }
 
 void FormView::unitChosen(double factor) {
     document_.mutableSession().analysis.unitFactor = factor;
     refresh();
+    emit displayChanged();
 }
 
 }  // namespace velarun::ui

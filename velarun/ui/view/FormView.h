@@ -52,6 +52,8 @@ signals:
     void highlightedPointChanged(int pointIndex);
     // The best-speed row the plots show (-1 for none).
     void selectedRunChanged(int row);
+    // A display switch or the unit changed: the plots draw again.
+    void displayChanged();
 
 private:
     QWidget* buildLeftSide();
