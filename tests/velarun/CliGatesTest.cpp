@@ -98,6 +98,15 @@ TEST(CliGates, RefusedValuesAndNothingToReport) {
     const std::string ride = dir.write("ride.gpx", eastwardRide());
     EXPECT_NE(runProgram("velarun-cli", {"report", ride, "--track-length", "300"}).exitCode, 0);
     EXPECT_NE(runProgram("velarun-cli", {"report", ride, "--gate-width", "-30"}).exitCode, 0);
+    // Two averaged units get no gates.
+    const std::string other = dir.write("other.gpx", eastwardRide());
+    const std::string gates = dir.write("course.gts", startFinishGates());
+    const ProgramResult averaged =
+        runProgram("velarun-cli", {"report", ride, other, "--average", "--gates", gates, "--category", "0"});
+    EXPECT_EQ(averaged.exitCode, 1);
+    EXPECT_EQ(averaged.out, "");
+    EXPECT_NE(averaged.err.find("gates cannot be analysed while two units are averaged\n"), std::string::npos)
+        << averaged.err;
     // A gate file that cannot be read leaves no gates: nothing to report.
     const ProgramResult missing =
         runProgram("velarun-cli", {"report", ride, "--gates", dir.path("none.gts"), "--category", "0"});

@@ -204,28 +204,34 @@ TEST(GateAnalysis, SeveralGatesInOrderAreRankedByTimeAcrossFiles) {
 }
 
 TEST(GateAnalysis, DeviceSpeedsCrossOnTheDeadReckonedStep) {
-    // 5 Hz points 4 m apart from 1 m, but the logger reports 79.2 km/h (4.4 m a step): the
-    // step from the point at 93 m (4.6 s) reaches the start line at 95 m after 2/4.4 of it.
-    // The pass then goes on dead-reckoned, 4.4 m a step, to the finish line at 595 m.
-    SessionBuilder builder;
-    addTrack(builder, steady(150, 200, 72.0), 200, "", 1.0);
-    Session session = builder.take();
-    session.analysis.useDopplerSpeeds = true;
-    for (std::size_t k = 0; k < session.pointCount(); ++k) session.points[k].groundSpeed = 79.2;
-    session.gates = startFinishPair();
-    ScriptedUserInterface ui;
-    const GateAnalysisOutcome outcome = analyseGates(session, ui);
+    // 5 Hz points 4 m apart from 1 m, but the logger reports another speed: the step from the
+    // point at 93 m (4.6 s) reaches the start line at 95 m after 2 m of its dead-reckoned
+    // length; the pass then goes on dead-reckoned to the finish line at 595 m. At the slower
+    // reported speed the real points pass the finish line first: the pass is judged where it
+    // has got to, not where the real point lies.
+    for (const double kmh : {79.2, 64.8}) {
+        SCOPED_TRACE(kmh);
+        SessionBuilder builder;
+        addTrack(builder, steady(200, 200, 72.0), 200, "", 1.0);
+        Session session = builder.take();
+        session.analysis.useDopplerSpeeds = true;
+        for (std::size_t k = 0; k < session.pointCount(); ++k) session.points[k].groundSpeed = kmh;
+        session.gates = startFinishPair();
+        ScriptedUserInterface ui;
+        const GateAnalysisOutcome outcome = analyseGates(session, ui);
 
-    const double before = 93.0;  // point 23
-    const double startMs = 23 * 200 + (95 - before) / 4.4 * 200;
-    const int wholeSteps = static_cast<int>((595 - before) / 4.4);
-    const double finishMs = (23 + wholeSteps) * 200 + ((595 - before) - wholeSteps * 4.4) / 4.4 * 200;
-    const auto rounded = [](double ms) { return static_cast<std::int64_t>(ms + 0.5); };
-    const std::vector<BestRun> rows = rowsOf(session, kCategoryGates);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].endTimeMs - kTestStart, rounded(finishMs));
-    EXPECT_DOUBLE_EQ(rows[0].length, static_cast<double>(rounded(finishMs) - rounded(startMs)) / 1000);
-    EXPECT_NEAR(outcome.pathLengths.at(0), 500.0, 1e-6);
+        const double step = 200 * kmh / 3600;  // metres a dead-reckoned step
+        const double before = 93.0;            // point 23
+        const double startMs = 23 * 200 + (95 - before) / step * 200;
+        const int wholeSteps = static_cast<int>((595 - before) / step);
+        const double finishMs = (23 + wholeSteps) * 200 + ((595 - before) - wholeSteps * step) / step * 200;
+        const auto rounded = [](double ms) { return static_cast<std::int64_t>(ms + 0.5); };
+        const std::vector<BestRun> rows = rowsOf(session, kCategoryGates);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].endTimeMs - kTestStart, rounded(finishMs));
+        EXPECT_DOUBLE_EQ(rows[0].length, static_cast<double>(rounded(finishMs) - rounded(startMs)) / 1000);
+        EXPECT_NEAR(outcome.pathLengths.at(0), 500.0, 1e-6);
+    }
 }
 
 TEST(GateAnalysis, DoesNothingWithoutEnoughGatePoints) {

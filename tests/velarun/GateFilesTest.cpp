@@ -5,6 +5,7 @@
 
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "velarun/analysis/gatefiles/GateFileCommands.h"
 #include "velarun/analysis/gatefiles/GateFiles.h"
 
 using namespace velarun;
@@ -247,6 +248,42 @@ TEST(GateFiles, Messages) {
     // The second line is the parser's own description.
     EXPECT_EQ(ui.messages[0].substr(0, ui.messages[0].find('\n') + 1), "error in '" + broken + "'\n");
     EXPECT_GT(ui.messages[0].size(), ui.messages[0].find('\n') + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GateFileCommands, LoadAndSaveThroughTheDialogs) {
+    TempDir dir;
+    const GateSetup pair = gatesOf({{50.0, 8.0}, {50.0, 8.01}}, 500.0, 50.0);
+    ScriptedUserInterface ui;
+    ui.fileToSave = ChosenFile{dir.path("course"), 0};
+    ASSERT_TRUE(SaveGates(pair, ui));
+    EXPECT_EQ(ui.offeredTypes.front().patterns, "*.gtx");
+
+    // The type chosen in the load dialog picks the reader, whatever the name.
+    const std::string text = dir.write("course.txt", "250\n20\n8.1 50.1\n8.2 50.2\n");
+    struct Case {
+        ChosenFile chosen;
+        int points;
+        double trackLength;
+    };
+    for (const Case& c : {Case{{dir.path("course.gtx"), 0}, 2, 500.0}, Case{{text, 1}, 2, 250.0},
+                          Case{{text, 2}, 0, 100.0}}) {
+        SCOPED_TRACE(c.chosen.path);
+        GateSetup gates = previousGates();
+        ScriptedUserInterface loading;
+        loading.fileToOpen = c.chosen;
+        EXPECT_EQ(LoadGates(gates, loading), c.points > 0);
+        EXPECT_EQ(gates.gatePointCount, c.points);
+        EXPECT_EQ(gates.trackLength, c.trackLength);
+    }
+    ScriptedUserInterface cancelled;
+    GateSetup untouched = previousGates();
+    EXPECT_FALSE(LoadGates(untouched, cancelled));
+    EXPECT_EQ(untouched.gatePointCount, 2);
+    EXPECT_FALSE(SaveGates(gatesOf({{1.0, 2.0}}, 500.0, 50.0), ui));
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "support/GateCourse.h"
+#include "support/TempDir.h"
 #include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/analysis/gates/GateFrame.h"
 
@@ -32,6 +35,29 @@ TEST(GateReport, StartAndFinishPairReportWithItsSummaryAndTheRanking) {
         session.results.rankingText + "\n";
     EXPECT_EQ(outcome.report, expected);
     EXPECT_NE(session.results.rankingText.find("*** ranking (gates 500m) ***"), std::string::npos);
+}
+
+TEST(GateReport, ErrorEstimatesOfDeviceSpeedsAndTheFastestRun) {
+    // Every point reports 0.5 km/h of speed error: the mean error of a pass is 0.5 km/h.
+    FileDataFlags flags = deviceSpeedFlags();
+    flags.hasSpeedAccuracy = true;
+    Session session = SessionBuilder()
+                          .file(1000, flags)
+                          .segment(kTestStart, steady(40, 1000, 72.0), kCourseLatitude, longitudeAt(kTrackStartEast))
+                          .take();
+    for (std::size_t k = 0; k < session.pointCount(); ++k) session.points[k].speedAccuracy = 0.5;
+    session.analysis.useDopplerSpeeds = true;
+    session.analysis.rankingAverages = 1;
+    session.gates = gatesAt({{105, 0}, {585, 0}}, 500.0, 50.0);
+    ScriptedUserInterface ui;
+    const GateAnalysisOutcome outcome = analyseGates(session, ui, true);
+    const std::string summary =
+        "\ngates: 500m [50m] best 10 runs:\n"
+        "   #    time      s      km/h            knots             m    km/h    knots\n"
+        "   1: 22:13:49  25.000  72.000+/-0.500  38.877+/-0.270 [500.0  72.000  38.877]\n"
+        "\nfastest run:\n 25.000s  72.000km/h  38.877knots\n\n";
+    EXPECT_NE(outcome.report.find(summary), std::string::npos) << outcome.report;
+    EXPECT_DOUBLE_EQ(rowsOf(session, kCategoryGates).at(0).error, 0.5);
 }
 
 TEST(GateReport, OtherCategoriesKeepTheirRanking) {
@@ -79,7 +105,7 @@ std::pair<double, double> positionOfLine(const std::string& line) {
 
 TEST(GateReport, BuoyPositionsAreTheCornersThenTheEntryGate) {
     // Start at 105 m, finish at 585 m, 500 m long and 50 m wide: the corners lie at 95 m and
-    // 595 m east, 25 m either side; c0 is on the left going east.
+    // 595 m east, 25 m either side; c0 and c2 lie on the left going east.
     GateSetup gates = gatesAt({{105, 0}, {585, 0}, {45, -25}, {45, 25}}, 500.0, 50.0);
     gates.entryGate = true;
     const std::string text = buoyPositionsText(gates, CCruncher());
@@ -91,7 +117,7 @@ TEST(GateReport, BuoyPositionsAreTheCornersThenTheEntryGate) {
     EXPECT_EQ(all[3], "Finish");
     EXPECT_EQ(all[6], "Entry Gate");
     const std::vector<std::pair<std::size_t, CoursePoint>> expected{
-        {1, {95, 25}}, {2, {95, -25}}, {4, {595, -25}}, {5, {595, 25}}, {7, {45, -25}}, {8, {45, 25}}};
+        {1, {95, 25}}, {2, {95, -25}}, {4, {595, 25}}, {5, {595, -25}}, {7, {45, -25}}, {8, {45, 25}}};
     for (const auto& [line, point] : expected) {
         SCOPED_TRACE(all[line]);
         const auto [lat, lon] = positionOfLine(all[line]);
@@ -154,6 +180,34 @@ TEST(GateCorridor, ConstrainToGatesMarksOnlyCorridorPoints) {
         EXPECT_EQ(session.points[k].mark, east > 105 && east < 585 ? 1 : 0) << k;
     }
     EXPECT_NEAR(session.results.extent.totalLengthKm, 0.48, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GateReport, SaveResultsInTheGatesCategoryWritesTheReport) {
+    SessionBuilder builder;
+    addTrack(builder, steady(40, 1000, 72.0), 1000);
+    Session session = builder.take();
+    session.gates = gatesAt({{105, 0}, {585, 0}}, 500.0, 50.0);
+    ScriptedUserInterface ui;
+    const std::string report = analyseGates(session, ui, true).report;
+    TempDir dir;
+    ui.fileToSave = ChosenFile{dir.path("gates.txt"), 0};
+    const AppSettings app;
+    SaveGateReport(session, app, app.maxRows, ui);
+    EXPECT_EQ(ui.offeredName, "ranking.txt");
+    std::string crlf;
+    for (char c : report) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    std::ifstream in(dir.path("gates.txt"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), crlf);
+
+    // Without gates to analyse there is not even a dialog.
+    session.gates.gatePointCount = 1;
+    ScriptedUserInterface nobody;
+    SaveGateReport(session, app, app.maxRows, nobody);
+    EXPECT_TRUE(nobody.offeredTypes.empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <span>
 
 #include "velarun/analysis/AnalysisConstants.h"
+#include "velarun/analysis/AnalysisTexts.h"
+#include "velarun/analysis/SaveResults.h"
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/Ranking.h"
 #include "velarun/analysis/RunSpeedError.h"
@@ -158,13 +160,25 @@ private:
 
 }  // namespace
 
+bool GateAnalysisApplies(const Session& session) {
+    return session.pointCount() >= 2 && gateModeOf(session.gates) != GateMode::None;
+}
+
 GateAnalysisOutcome AnalyseGates(Session& session, const AppSettings& app, int maxRows, UserInterface& ui,
                                  bool withReport) {
-    const GateMode mode = gateModeOf(session.gates);
-    if (session.pointCount() < 2 || mode == GateMode::None) return {};
-    GateAnalysis analysis(session, app, maxRows, ui, mode);
+    if (!GateAnalysisApplies(session)) return {};
+    GateAnalysis analysis(session, app, maxRows, ui, gateModeOf(session.gates));
     analysis.run();
     return analysis.outcome(withReport);
+}
+
+
+void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui) {
+    if (!GateAnalysisApplies(session)) return;
+    const std::optional<ChosenFile> chosen =
+        ui.chooseFileToSave(resultFileTypes(), 0, analysis_texts::kResultFileName);
+    const GateAnalysisOutcome outcome = AnalyseGates(session, app, maxRows, ui, chosen.has_value());
+    if (chosen) SaveResults(outcome.report, chosen->path);
 }
 
 }  // namespace velarun

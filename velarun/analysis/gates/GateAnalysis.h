@@ -21,11 +21,20 @@ struct GateAnalysisOutcome {
     std::vector<std::int64_t> crossingInstants;
 };
 
+// Whether the gate analysis has anything to do: enough points, and gate points for the mode.
+bool GateAnalysisApplies(const Session& session);
+
 // Finds every pass through the gates in the selected segments of the analysed session (run
 // after the speed pass): category 0 rows per file with their error estimates, the crossing
 // record, the marked points, the status text and, while the gates category is shown, the
 // cross-file ranking.
 GateAnalysisOutcome AnalyseGates(Session& session, const AppSettings& app, int maxRows, UserInterface& ui,
                                  bool withReport);
+
+// "Save Results" in the gates category: asks for the file with the results dialog, runs the
+// gate analysis and writes its report (CR LF line ends). Cancelling the dialog still runs the
+// analysis; a file that cannot be written is skipped silently. Nothing at all, not even the
+// dialog, when the analysis has nothing to do.
+void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui);
 
 }  // namespace velarun
