@@ -9,6 +9,7 @@
 
 #include "support/Analysis.h"
 #include "support/LocalHttpServer.h"
+#include "support/MemorySecretStore.h"
 #include "support/MemorySettingsStore.h"
 #include "support/ScriptedUserInterface.h"
 #include "velarun/export/upload/UploadResults.h"
@@ -43,24 +44,6 @@ public:
 class NoHttpClient : public HttpClient {
 public:
     std::unique_ptr<HttpRequest> newRequest() override { return nullptr; }
-};
-
-// A keychain in memory, or none at all.
-class MemorySecretStore : public SecretStore {
-public:
-    bool available = true;
-    std::map<std::string, std::string> secrets;
-
-    std::optional<std::string> readSecret(const std::string& name) override {
-        const auto it = secrets.find(name);
-        if (!available || it == secrets.end()) return std::nullopt;
-        return it->second;
-    }
-    bool writeSecret(const std::string& name, const std::string& secret) override {
-        if (!available) return false;
-        secrets[name] = secret;
-        return true;
-    }
 };
 
 // Everything an upload needs, pointed at a local server: every service's host is the server.

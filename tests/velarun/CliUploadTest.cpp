@@ -36,6 +36,7 @@ struct CliUploadHome {
         return runExecutable(std::string(VELARUN_BIN_DIR) + "/velarun-cli", arguments,
                              {"XDG_CONFIG_HOME=" + dir.path("config"), "XDG_DATA_HOME=" + dir.path("data"),
                               "HOME=" + dir.path("home"), "LC_ALL=C", "TZ=UTC",
+                              "DBUS_SESSION_BUS_ADDRESS=unix:path=" + dir.path("no-bus"),
                               std::string("PATH=") + (path ? path : "")},
                              input);
     }
@@ -101,6 +102,20 @@ TEST(CliUpload, PostsWithThePasswordGivenOnStandardInputAndNeverShowsOrStoresIt)
         EXPECT_EQ(seen.find("Pw&9"), std::string::npos);
         EXPECT_EQ(seen.find("secret"), std::string::npos);
     }
+}
+
+TEST(CliUpload, LoginWithoutAKeychainKeepsOnlyTheAddress) {
+    CliUploadHome home;
+    const ProgramResult result = home.run({"login", "--email", "new@example.org"}, std::string(kPassword) + "\n");
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "no keychain available: the upload password is kept until the program ends.\n");
+    const std::string files = home.writtenFiles();
+    EXPECT_NE(files.find("new%40example.org"), std::string::npos);
+    EXPECT_EQ(files.find("secret"), std::string::npos);
+    EXPECT_EQ(result.out.find("secret"), std::string::npos);
+    const ProgramResult empty = home.run({"login", "--email", "new@example.org"}, "\n");
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.err, "Username and Password for VE3Z not set!\ncannot send data!\n");
 }
 
 TEST(CliUpload, WithoutAPasswordNothingIsSent) {

@@ -12,5 +12,6 @@ void addExportCommand(CLI::App& app, int& exitCode);
 void addKmlCommand(CLI::App& app, int& exitCode);
 void addWaypointsCommand(CLI::App& app, int& exitCode);
 void addUploadCommand(CLI::App& app, int& exitCode);
+void addLoginCommand(CLI::App& app, int& exitCode);
 
 }  // namespace velarun::cli

@@ -7,6 +7,7 @@
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/export/upload/UploadResults.h"
+#include "velarun/export/upload/UploadTexts.h"
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/qtsettings/KeychainSecretStore.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
@@ -34,6 +35,18 @@ public:
         std::fputs(preview.c_str(), stdout);
         return true;
     }
+};
+
+// The login dialog answered from the command line: the e-mail address of the option and the
+// password read from standard input.
+class GivenLoginDialogs : public UploadDialogs {
+public:
+    explicit GivenLoginDialogs(UploadLogin login) : login_(std::move(login)) {}
+    std::optional<UploadLogin> editLogin(const UploadLogin&) override { return login_; }
+    bool confirmPreview(const std::string&) override { return false; }
+
+private:
+    UploadLogin login_;
 };
 
 // A password given on standard input for this run; it is never stored.
@@ -76,7 +89,30 @@ bool upload(const UploadOptions& options, Session& session, TerminalUserInterfac
     return UploadResults(session, app, *target, services);
 }
 
+// Stores the login as the program's "Set E-Mail-Address and Password..." does; true when the
+// keychain keeps the password.
+bool storeLogin(const std::string& email, TerminalUserInterface& ui) {
+    QtSettingsStore settings;
+    KeychainSecretStore keychain;
+    PasswordKeeper passwords(&keychain, ui);
+    GivenLoginDialogs dialogs(UploadLogin{email, firstLineOfInput()});
+    CredentialServices credentials{settings, passwords, dialogs, ui};
+    UploadLogin login;
+    return EnsureUploadCredentials(login, true, credentials) && !passwords.onlyForThisRun(upload_texts::kPasswordSecret);
+}
+
 }  // namespace
+
+void addLoginCommand(CLI::App& app, int& exitCode) {
+    auto email = std::make_shared<std::string>();
+    CLI::App* command = app.add_subcommand(
+        "login", "store the e-mail address and the upload password (read from standard input) for the uploads");
+    command->add_option("--email", *email, "the e-mail address the ranking services know you by")->required();
+    command->callback([email, &exitCode] {
+        TerminalUserInterface ui;
+        if (!storeLogin(*email, ui)) exitCode = 1;
+    });
+}
 
 void addUploadCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<UploadOptions>();

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     velarun::cli::addKmlCommand(app, exitCode);
     velarun::cli::addWaypointsCommand(app, exitCode);
     velarun::cli::addUploadCommand(app, exitCode);
+    velarun::cli::addLoginCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -19,6 +19,8 @@ public:
 
     std::optional<std::string> read(const std::string& name);
     void write(const std::string& name, const std::string& secret);
+    // Whether the secret is held for this run only (the keychain did not take it).
+    bool onlyForThisRun(const std::string& name) const { return forThisRun_.count(name) > 0; }
 
 private:
     SecretStore* keychain_;

@@ -12,6 +12,7 @@
 #include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/app/ScreenshotDriver.h"
 #include "velarun/ui/app/UiTexts.h"
+#include "velarun/ui/app/UploadCommands.h"
 #include "velarun/ui/platform/QtUserInterface.h"
 
 namespace velarun::ui {
@@ -47,6 +48,7 @@ int runVelarun(int argc, char** argv) {
 
     QtUserInterface ui(nullptr);
     MainWindow window(app, ui);
+    new UploadCommands(window, UploadBackends::program());
     if (const auto placement = store.readWindowPlacement())
         window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*placement)));
     else
