@@ -29,6 +29,9 @@ public:
     virtual void setStatusText(const std::string& text) = 0;
     // Progress of a long operation, `done` of `total` steps; total 0 ends the display.
     virtual void showProgress(long long done, long long total) = 0;
+    // True once the person asked to cancel the long operation in progress (a device download);
+    // asked between steps, never waited on.
+    virtual bool cancelRequested() { return false; }
     virtual std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>& types) = 0;
     // One file to open, with the type entry that was selected when the dialog closed (some
     // commands pick the reader by it). Nothing when cancelled; a person who cannot be asked
