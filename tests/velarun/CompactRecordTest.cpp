@@ -72,12 +72,12 @@ TEST(CompactRecordWriting, StoresValuesWithTheWritersRounding) {
     fix.speedAccuracy = 0.9;
     fix.verticalSpeedAccuracy = 100.0;  // beyond the byte
     const CompactRecord r = compactRecordFromValues(fix);
-    EXPECT_EQ(r.latitudeE7, -334999999);  // plus 0.5, truncated toward zero
+    EXPECT_EQ(r.latitudeE7, -335000000);  // negative values half away from zero
     EXPECT_EQ(r.longitudeE7, 1512345678);
-    EXPECT_EQ(r.altitudeCm, -419);
+    EXPECT_EQ(r.altitudeCm, -420);
     EXPECT_EQ(r.speedCmPerS, 2000);
     EXPECT_EQ(r.courseTimes100, 36000);
-    EXPECT_EQ(r.climbCmPerS, -99);
+    EXPECT_EQ(r.climbCmPerS, -100);
     EXPECT_EQ(r.hdopTimes5, 6);
     EXPECT_EQ(r.satellites, 4);
     EXPECT_EQ(r.usedSatelliteMask, (1u << 2) | (1u << 16) | 0x80000000u);
@@ -85,6 +85,44 @@ TEST(CompactRecordWriting, StoresValuesWithTheWritersRounding) {
     EXPECT_EQ(r.verticalSpeedErrorCmPerS, 255);
     EXPECT_EQ(r.millisecondOfMinute, 56789);
     EXPECT_EQ(unpackCompactDateTime(r.packedDateTime), (CompactDateTime{2024, 6, 1, 12, 34, 56}));
+}
+
+// Half units go away from zero on both sides; a value beyond its field is stored as the nearest
+// value the field holds, so a bad HDOP or speed error stays bad instead of wrapping round.
+TEST(CompactRecordWriting, RoundsHalfAwayFromZeroAndKeepsEveryFieldWithinItsRange) {
+    struct Case {
+        const char* what;
+        void (*set)(CompactFixValues&);
+        std::int64_t (*get)(const CompactRecord&);
+        std::int64_t stored;
+    };
+    const Case cases[] = {
+        {"hdop 99.99", [](CompactFixValues& f) { f.hdop = 99.99; }, [](const CompactRecord& r) -> std::int64_t { return r.hdopTimes5; }, 255},
+        {"hdop 52", [](CompactFixValues& f) { f.hdop = 52; }, [](const CompactRecord& r) -> std::int64_t { return r.hdopTimes5; }, 255},
+        {"hdop 0.1", [](CompactFixValues& f) { f.hdop = 0.1; }, [](const CompactRecord& r) -> std::int64_t { return r.hdopTimes5; }, 1},
+        {"hdop -1", [](CompactFixValues& f) { f.hdop = -1; }, [](const CompactRecord& r) -> std::int64_t { return r.hdopTimes5; }, 0},
+        {"speed 3000 km/h", [](CompactFixValues& f) { f.groundSpeed = 3000; }, [](const CompactRecord& r) -> std::int64_t { return r.speedCmPerS; }, 65535},
+        {"speed -1 km/h", [](CompactFixValues& f) { f.groundSpeed = -1; }, [](const CompactRecord& r) -> std::int64_t { return r.speedCmPerS; }, 0},
+        {"course 700", [](CompactFixValues& f) { f.course = 700; }, [](const CompactRecord& r) -> std::int64_t { return r.courseTimes100; }, 65535},
+        {"climb +2000 km/h", [](CompactFixValues& f) { f.verticalSpeed = 2000; }, [](const CompactRecord& r) -> std::int64_t { return r.climbCmPerS; }, 32767},
+        {"climb -2000 km/h", [](CompactFixValues& f) { f.verticalSpeed = -2000; }, [](const CompactRecord& r) -> std::int64_t { return r.climbCmPerS; }, -32768},
+        {"climb -0.0252 km/h", [](CompactFixValues& f) { f.verticalSpeed = -0.0252; }, [](const CompactRecord& r) -> std::int64_t { return r.climbCmPerS; }, -1},
+        {"speed error 10 km/h", [](CompactFixValues& f) { f.speedAccuracy = 10; }, [](const CompactRecord& r) -> std::int64_t { return r.speedErrorCmPerS; }, 255},
+        {"climb error 9.2 km/h", [](CompactFixValues& f) { f.verticalSpeedAccuracy = 9.2; }, [](const CompactRecord& r) -> std::int64_t { return r.verticalSpeedErrorCmPerS; }, 255},
+        {"latitude -2^-24", [](CompactFixValues& f) { f.latitude = -0x1p-24; }, [](const CompactRecord& r) -> std::int64_t { return r.latitudeE7; }, -1},
+        {"latitude -2^-26", [](CompactFixValues& f) { f.latitude = -0x1p-26; }, [](const CompactRecord& r) -> std::int64_t { return r.latitudeE7; }, 0},
+        {"longitude -18.4", [](CompactFixValues& f) { f.longitude = -18.4; }, [](const CompactRecord& r) -> std::int64_t { return r.longitudeE7; }, -184000000},
+        {"longitude 300", [](CompactFixValues& f) { f.longitude = 300; }, [](const CompactRecord& r) -> std::int64_t { return r.longitudeE7; }, 2147483647},
+        {"altitude -0.125", [](CompactFixValues& f) { f.altitude = -0.125; }, [](const CompactRecord& r) -> std::int64_t { return r.altitudeCm; }, -13},
+        {"altitude 0.125", [](CompactFixValues& f) { f.altitude = 0.125; }, [](const CompactRecord& r) -> std::int64_t { return r.altitudeCm; }, 13},
+        {"altitude -3e7", [](CompactFixValues& f) { f.altitude = -3e7; }, [](const CompactRecord& r) -> std::int64_t { return r.altitudeCm; }, -2147483648LL},
+        {"satellites 300: the low byte", [](CompactFixValues& f) { f.satsUsed = 300; }, [](const CompactRecord& r) -> std::int64_t { return r.satellites; }, 44},
+    };
+    for (const Case& c : cases) {
+        CompactFixValues fix;
+        c.set(fix);
+        EXPECT_EQ(c.get(compactRecordFromValues(fix)), c.stored) << c.what;
+    }
 }
 
 TEST(SbpHeader, EncodesTheFramedDeviceText) {

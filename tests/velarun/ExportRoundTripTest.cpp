@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <sstream>
 
+#include "sessiongen/SbpWriter.h"
+#include "support/ExportSession.h"
 #include "support/LoadHelpers.h"
 #include "support/RoundTrip.h"
 #include "velarun/model/UtcTime.h"
@@ -30,12 +35,12 @@ struct Format {
     Precision precision;
 };
 
-// Half a unit of the last written digit where the value is printed; the integer formats add 0.5
-// and truncate toward zero, which is off by up to one and a half units for negative values.
+// Half a unit of the last written digit where the value is printed or rounded to an integer
+// (half away from zero on both sides of zero).
 const Format kGpx{"gpx", kGpxEntry, ".gpx", {0.51e-9, 0.0051, 0.0005 * 3.6 * 1.01, 0.00051, 0.0051, 0.0051}};
 const Format kNmea{"nmea", kNmeaEntry, ".txt", {0.51e-6 / 60, 0.051, 0.005 * 1.852 * 1.01, 0.0051, 0.051, 0.0}};
-const Format kSbp{"sbp", kSbpEntry, ".sbp", {1.51e-7, 0.0151, 0.036 * 1.51, 0.0151, 0.101, 0.036 * 0.51}};
-const Format kXml{"xml", kXmlEntry, ".xml", {1.51e-7, 0.151, 0.0036 * 1.51, 1.51e-5, 0.0151, 0.0036 * 0.51}};
+const Format kSbp{"sbp", kSbpEntry, ".sbp", {0.51e-7, 0.0051, 0.036 * 1.51, 0.0151, 0.101, 0.036 * 0.51}};
+const Format kXml{"xml", kXmlEntry, ".xml", {0.51e-7, 0.051, 0.0036 * 1.51, 1.51e-5, 0.0151, 0.0036 * 0.51}};
 
 struct Source {
     const char* name;
@@ -135,5 +140,56 @@ TEST_P(ExportRoundTrip, PointsComeBackWithinThePrecisionOfTheFormat) {
 INSTANTIATE_TEST_SUITE_P(Formats, ExportRoundTrip, ::testing::ValuesIn(kCases), [](const auto& info) {
     return std::string(info.param.source.name) + "_to_" + info.param.format.name;
 });
+
+// A western, southern ride with negative altitudes written as SBP, read and written again keeps
+// every stored integer; its XML dump read back and dumped again is the same dump.
+TEST(ExportRoundTrip, SbpAndDumpWrittenBackKeepTheirIntegers) {
+    TempDir dir;
+    sessiongen::Scenario scenario = roundTripScenario(-33.9, -18.4);
+    scenario.altitudeM = -2.5;
+    sessiongen::StringSink sink;
+    sessiongen::SbpWriter sbp(sink, sessiongen::Sky::fromSeed(scenario.seed), scenario.periodMs);
+    std::int64_t fixes = 0;
+    std::string error;
+    ASSERT_TRUE(sessiongen::generateSession(scenario, sbp, fixes, error)) << error;
+    const std::string original = sink.text();
+    const LoadedSession loaded({dir.write("ride.sbp", original)});
+    ASSERT_TRUE(loaded.ok);
+
+    const std::string again = dir.path("again.sbp");
+    ASSERT_TRUE(exportSession(loaded.session, kSbpEntry, again));
+    const std::string written = readFile(again);
+    // Slow fixes are not read, so each written record is found by its time among the originals.
+    std::map<std::string, std::string> byTime;
+    for (std::size_t at = 64; at + 32 <= original.size(); at += 32) byTime[original.substr(at + 2, 6)] = original.substr(at, 32);
+    ASSERT_GT(written.size(), 64u + 300u * 32u);
+    int negativeAltitudes = 0;
+    for (std::size_t at = 64; at + 32 <= written.size(); at += 32) {
+        const std::string record = written.substr(at, 32);
+        ASSERT_EQ(record, byTime[record.substr(2, 6)]) << "record at " << at;
+        negativeAltitudes += static_cast<unsigned char>(record[23]) >= 0x80;
+    }
+    EXPECT_GT(negativeAltitudes, 300);
+
+    const std::string firstDump = dir.path("one/ride.xml");
+    const std::string secondDump = dir.path("two/ride.xml");
+    std::filesystem::create_directories(dir.path("one"));
+    std::filesystem::create_directories(dir.path("two"));
+    ASSERT_TRUE(exportSession(loaded.session, kXmlEntry, firstDump));
+    const LoadedSession dumped({firstDump});
+    ASSERT_TRUE(dumped.ok);
+    ASSERT_TRUE(exportSession(dumped.session, kXmlEntry, secondDump));
+    // The dump keeps no date: the table names may differ, every column must not.
+    const auto columns = [](const std::string& text) {
+        std::string kept;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("<table name=") == std::string::npos) kept += line + "\n";
+        return kept;
+    };
+    const std::string first = readFile(firstDump);
+    EXPECT_GT(first.size(), 100000u);
+    EXPECT_EQ(columns(readFile(secondDump)), columns(first));
+}
 
 }  // namespace

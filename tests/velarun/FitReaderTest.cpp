@@ -62,17 +62,18 @@ TEST(FitReader, EveryRecordWithAPositionIsAFix) {
     EXPECT_DOUBLE_EQ(p.course, 123.4);
     EXPECT_EQ(p.fixScore, 40);
 
-    // Values a record lacks are none, not the previous record's.
+    // Altitude and HDOP a record lacks are none; its satellite count and course are those the
+    // workspace still holds from the record before, as for every record reader.
     const TrackPoint& bare = loaded.point(1);
     EXPECT_EQ(bare.timeMs, p.timeMs + 1000);
     EXPECT_EQ(bare.altitude, 0.0);
-    EXPECT_EQ(bare.satsUsed, 0);
+    EXPECT_EQ(bare.satsUsed, 9);
     EXPECT_EQ(bare.hdop, 0.0);
-    EXPECT_EQ(bare.course, 0.0);
+    EXPECT_DOUBLE_EQ(bare.course, 123.4);
 
     const TrackPoint& last = loaded.point(2);
     EXPECT_DOUBLE_EQ(last.altitude, 100.0);
-    EXPECT_EQ(last.satsUsed, 0);  // more than 32 satellites is no count
+    EXPECT_EQ(last.satsUsed, 9);  // more than 32 satellites is no count
     EXPECT_DOUBLE_EQ(last.hdop, 1.0);
 
     const FileDataFlags& flags = loaded.session.fileFlags[0];
@@ -94,4 +95,22 @@ TEST(FitReader, DamagedFilesKeepTheRecordsBeforeTheDamage) {
     LoadedSession garbage({dir.write("garbage.fit", std::string(300, '\x2A'))});
     EXPECT_FALSE(garbage.ok);
     EXPECT_EQ(garbage.ui.messages, std::vector<std::string>{"no trackpoints found !"});
+}
+
+TEST(FitReader, HeadingZeroKeepsTheCourseOfTheRecordBefore) {
+    FitFileBuilder file;
+    file.define(1, kFieldDescription,
+                {{0, 1, type::kUint8}, {1, 1, type::kUint8}, {2, 1, type::kUint8}, {3, 16, type::kString},
+                 {6, 1, type::kUint8}, {7, 1, type::kSint8}})
+        .message(1, {0, 0, type::kUint16, "cog", 10, 0});
+    file.define(0, kRecord, {{253, 4, type::kUint32}, {0, 4, type::kSint32}, {1, 4, type::kSint32}}, false,
+                {{0, 2, 0, type::kUint16}});
+    const std::int64_t headings[] = {900, 0, kNone16, 1805, 0};  // tenths of a degree; 0 and none set none
+    for (std::int64_t k = 0; k < 5; ++k) file.message(0, {kTime + k, 600000000 + k, 100000000, headings[k]});
+    TempDir dir;
+    LoadedSession loaded({dir.write("heading.fit", asText(file.build()))});
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.session.pointCount(), 5u);
+    const double courses[] = {90.0, 90.0, 90.0, 180.5, 180.5};
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ(loaded.point(k).course, courses[k]) << k;
 }

@@ -100,11 +100,10 @@ TEST_P(GpsbabelReadsExports, SamePoints) {
 }
 
 const Case kCases[] = {
-    // gpsbabel prints six decimals; SBP stores 10^-7 degrees, plus 0.5 and truncated toward zero,
-    // which is off by up to one and a half units for the negative positions of this ride.
+    // gpsbabel prints six decimals; SBP stores 10^-7 degrees, rounded half away from zero.
     {"gpx", kGpxEntry, ".gpx", "gpx", 0.51e-6},
     {"nmea", kNmeaEntry, ".txt", "nmea", 0.51e-6},
-    {"sbp", kSbpEntry, ".sbp", "sbp", 0.51e-6 + 1.51e-7},
+    {"sbp", kSbpEntry, ".sbp", "sbp", 0.51e-6 + 0.51e-7},
 };
 
 INSTANTIATE_TEST_SUITE_P(Formats, GpsbabelReadsExports, ::testing::ValuesIn(kCases),

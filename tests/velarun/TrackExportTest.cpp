@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "support/ExportSession.h"
+#include "support/LoadHelpers.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "velarun/export/TrackExport.h"
@@ -234,13 +235,13 @@ TEST_F(TrackExport, SbpHeaderAndRecords) {
     const std::string text = "Tom & Jerry <,0042,1,1.4B";
     std::string expected = std::string("\x22\x00\xA0\xA2\x00\x1A\xFD", 7) + text + "\x07\x4B\xB0\xB3";
     expected.resize(64, '\xFF');
-    // Values plus 0.5, truncated toward zero: -33.5 degrees gives -334 999 999, -3.4 m -339 cm.
+    // Values rounded half away from zero: -33.5 degrees gives -335 000 000, -3.4 m -340 cm.
     expected += sbpBytes({5, 3, 20250, packed(2023, 11, 14, 22, 13, 20), 1u << 4 | 1u << 11 | 1u << 29, 525000000,
                           52500000, 150, 1000, 9050, 0, 20, 10});
     // The last two points carry no satellite list: their PRNs read 0, which sets bit 31.
     expected += sbpBytes({5, 4, 21250, packed(2023, 11, 14, 22, 13, 21), 1u << 31, 525001000, 52502000, 200, 514, 9100, 0, 14,
                           0});
-    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 1u << 31, -334999999, -702499999, -339, 514, 35999, 0,
+    expected += sbpBytes({13, 7, 5000, packed(2023, 11, 15, 0, 0, 5), 1u << 31, -335000000, -702500000, -340, 514, 35999, 0,
                           0, 0});
     EXPECT_EQ(exported(kSbp), expected);
     EXPECT_TRUE(ui.messages.empty());
@@ -259,15 +260,150 @@ TEST_F(TrackExport, SbpHeaderAndRecords) {
     EXPECT_EQ(cut.substr(64 + 30, 2), std::string(2, '\0'));
 }
 
+// A second fixture for every format: one file north-west of Greenwich with fix data and HDOP but
+// no device speeds, satellite lists, fix status or speed errors; one segment; a negative altitude
+// of exactly -1.25 m (a half unit in the dump's decimetres).
+Session westSession() {
+    FileDataFlags flags;
+    flags.ggaMask = 0x61;
+    flags.hasHdop = true;
+    TrackPoint p0{};
+    p0.timeMs = kTestStart;  // 2023-11-14 22:13:20.000
+    p0.latitude = 10.25;
+    p0.longitude = -61.5;
+    p0.altitude = -1.25;
+    p0.groundSpeed = 20.0;
+    p0.course = 45.0;
+    p0.hdop = 1.2;
+    p0.satsUsed = 6;
+    p0.fixScore = 41;
+    p0.speed = 19.5;
+    TrackPoint p1 = p0;
+    p1.timeMs = kTestStart + 1500;
+    p1.latitude = 10.2501;
+    p1.longitude = -61.4999;
+    p1.altitude = 2.5;
+    p1.groundSpeed = 18.0;  // below 10 knots: not in the dump
+    p1.course = 46.5;
+    p1.hdop = 1.4;
+    p1.satsUsed = 7;
+    p1.speed = 19.25;
+    Session west = SessionBuilder().file(1000, flags).preparedSegment({p0, p1}).take();
+    west.identity.userName = "W";
+    west.identity.deviceName = west.identity.firmware[0] = west.identity.serialNo[0] = "";
+    return west;
+}
+
+TEST_F(TrackExport, EveryFormatOfAOneSegmentWesternSessionWithoutDeviceSpeeds) {
+    session = westSession();
+    std::string sbp = std::string("\x0E\x00\xA0\xA2\x00\x06\xFDW,,1,\x02\x09\xB0\xB3", 16);
+    sbp.resize(64, '\xFF');
+    // No satellite list: the six and seven PRNs read 0, which sets bit 31.
+    sbp += sbpBytes({6, 6, 20000, packed(2023, 11, 14, 22, 13, 20), 1u << 31, 102500000, -615000000, -125, 556, 4500,
+                     0, 0, 0});
+    sbp += sbpBytes({7, 7, 21500, packed(2023, 11, 14, 22, 13, 21), 1u << 31, 102501000, -614999000, 250, 500, 4650,
+                     0, 0, 0});
+    const struct {
+        int entry;
+        std::string expected;
+    } cases[] = {
+        {kGpx, crlf(kGpxHead +
+                    "    <username>W</username>\n"
+                    "    <device></device>\n"
+                    "    <firmware></firmware>\n"
+                    "    <serialno></serialno>\n"
+                    "  </metadata>\n"
+                    "\n"
+                    "  <trk>\n"
+                    "    <name>exported tracks</name>\n"
+                    "    <trkseg>\n"
+                    "      <trkpt lat=\"10.250000000\" lon=\"-61.500000000\">\n"
+                    "        <ele>-1.25</ele>\n"
+                    "        <time>2023-11-14T22:13:20.000Z</time>\n"
+                    "        <hdop>1.20</hdop>\n"
+                    "      </trkpt>\n"
+                    "      <trkpt lat=\"10.250100000\" lon=\"-61.499900000\">\n"
+                    "        <ele>2.50</ele>\n"
+                    "        <time>2023-11-14T22:13:21.500Z</time>\n"
+                    "        <hdop>1.40</hdop>\n"
+                    "      </trkpt>\n"
+                    "    </trkseg>\n"
+                    "  </trk>\n"
+                    "</gpx>\n")},
+        // GGA and RMC only; no speed or course in RMC; status A after the first point, as the
+        // file has no fix status.
+        {kNmea, crlf("$GPGGA,221320.000,1015.000000,N,6130.000000,W,0,06,1.2,-1.2,M,,,,*06\n"
+                     "$GPRMC,221320.000,V,1015.000000,N,6130.000000,W,,,141123,,*33\n"
+                     "$GPGGA,221321.500,1015.006000,N,6129.994000,W,1,07,1.4,2.5,M,,,,*27\n"
+                     "$GPRMC,221321.500,A,1015.006000,N,6129.994000,W,,,141123,,*2A\n")},
+        {kCsv, crlf("Datum:,WGS-84\n"
+                    "\"Type\",\"Name|Color|Visibility\",\"Lat\",\"Long\",\"Day\",\"Month\",\"Year\",\"Hour\","
+                    "\"Min\",\"Sec\",\"Altitude(Meters)\",\"Depth(Meters)\",\"Speed(km/h)\"\n"
+                    "N,,10.25000000,-61.50000000,14,11,2023,22,13,20.000,-1.25,0.0,19.500\n"
+                    "T,,10.25010000,-61.49990000,14,11,2023,22,13,21.500,2.50,0.0,19.250\n")},
+        {kDat, crlf("19.500\n19.250\n")},
+        {kSbp, sbp},
+        {kXml, crlf("<?xml version=\"1.0\" ?>\n"
+                    "<pma_xml_export version=\"1.0\" creator=\"Velarun V6.197 - https://velarun.org\">\n"
+                    "    <database name=\"DBxyz\">\n"
+                    "        <table name=\"GPSData141123\">\n"
+                    "            <column name=\"device\">west</column>\n"
+                    "            <column name=\"time\">80000000</column>\n"
+                    "            <column name=\"latitude\">102500000</column>\n"
+                    "            <column name=\"longitude\">-615000000</column>\n"
+                    "            <column name=\"speed\">5556</column>\n"
+                    "            <column name=\"sdop\">0</column>\n"
+                    "            <column name=\"cog\">4500000</column>\n"
+                    "            <column name=\"hdop\">120</column>\n"
+                    "            <column name=\"sats\">6</column>\n"
+                    "            <column name=\"altitude\">-13</column>\n"
+                    "        </table>\n"
+                    "    </database>\n"
+                    "</pma_xml_export>\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        EXPECT_EQ(exported(c.entry, "west.out"), c.expected);
+        EXPECT_TRUE(written);
+    }
+}
+
+// After "concatenate files?" = Yes every track belongs to file 0, yet each segment is written
+// with the data of the file it was read from: the NMEA file's fix data, not the GPX file's none.
+TEST_F(TrackExport, ConcatenatedSegmentsKeepTheirOwnFilesData) {
+    const std::string gpx = dir.write(
+        "a.gpx",
+        "<?xml version=\"1.0\"?><gpx><trk><trkseg>"
+        "<trkpt lat=\"1.0\" lon=\"2.0\"><time>2023-11-14T22:13:20Z</time><speed>5</speed></trkpt>"
+        "<trkpt lat=\"1.0\" lon=\"2.0\"><time>2023-11-14T22:13:21Z</time><speed>5</speed></trkpt>"
+        "</trkseg></trk></gpx>\n");
+    const std::string nmea = dir.write("b.nmea",
+                                       "$GPGGA,221330.000,0100.0000,N,00200.0000,E,1,05,1.0,3.0,M,,,,*0A\n"
+                                       "$GPRMC,221330.000,A,0100.0000,N,00200.0000,E,10.0,90.0,141123,,*0D\n"
+                                       "$GPGGA,221331.000,0100.0000,N,00200.0000,E,1,05,1.0,3.0,M,,,,*0B\n"
+                                       "$GPRMC,221331.000,A,0100.0000,N,00200.0000,E,10.0,90.0,141123,,*0C\n");
+    LoadedSession loaded({gpx, nmea}, 0, 0, {false, true});
+    ASSERT_TRUE(loaded.ok);
+    ASSERT_EQ(loaded.session.fileCount, 1);
+    ASSERT_EQ(loaded.session.segments.size(), 2u);
+    session = std::move(loaded.session);
+    const std::string text = exported(kNmea);
+    const std::size_t nmeaStart = text.find("$GPGGA");
+    ASSERT_NE(nmeaStart, std::string::npos) << text;
+    EXPECT_EQ(text.substr(0, nmeaStart).find("$GPRMC,221320.000,"), 0u) << text;  // the GPX points: RMC only
+    EXPECT_EQ(text.substr(nmeaStart, 30), "$GPGGA,221330.000,100.000000,N");
+}
+
 TEST_F(TrackExport, XmlDumpHoldsThePointsAtTenKnotsOrMore) {
     // The point at 18.51 km/h is left out, the one at exactly 18.52 km/h is written; the table
-    // name is the date of the first point written; -3.4 m becomes -33 dm (plus 0.5, truncated).
+    // name is the date of the first point written; -3.4 m becomes -34 dm (half away from zero); the
+    // device name is escaped as the XML printer escapes any text.
     const std::string expected = crlf(
         "<?xml version=\"1.0\" ?>\n"
         "<pma_xml_export version=\"1.0\" creator=\"Velarun V6.197 - https://velarun.org\">\n"
         "    <database name=\"DBxyz\">\n"
         "        <table name=\"GPSData141123\">\n"
-        "            <column name=\"device\">ride &amp; co</column>\n"
+        "            <column name=\"device\">ride &amp; co&apos;s &quot;best&quot;</column>\n"
         "            <column name=\"time\">80000250</column>\n"
         "            <column name=\"latitude\">525000000</column>\n"
         "            <column name=\"longitude\">52500000</column>\n"
@@ -279,20 +415,20 @@ TEST_F(TrackExport, XmlDumpHoldsThePointsAtTenKnotsOrMore) {
         "            <column name=\"altitude\">15</column>\n"
         "        </table>\n"
         "        <table name=\"GPSData141123\">\n"
-        "            <column name=\"device\">ride &amp; co</column>\n"
+        "            <column name=\"device\">ride &amp; co&apos;s &quot;best&quot;</column>\n"
         "            <column name=\"time\">5000</column>\n"
-        "            <column name=\"latitude\">-334999999</column>\n"
-        "            <column name=\"longitude\">-702499999</column>\n"
+        "            <column name=\"latitude\">-335000000</column>\n"
+        "            <column name=\"longitude\">-702500000</column>\n"
         "            <column name=\"speed\">5144</column>\n"
         "            <column name=\"sdop\">0</column>\n"
         "            <column name=\"cog\">35999000</column>\n"
         "            <column name=\"hdop\">250</column>\n"
         "            <column name=\"sats\">7</column>\n"
-        "            <column name=\"altitude\">-33</column>\n"
+        "            <column name=\"altitude\">-34</column>\n"
         "        </table>\n"
         "    </database>\n"
         "</pma_xml_export>\n");
-    EXPECT_EQ(exported(kXml, "ride & co.xml"), expected);
+    EXPECT_EQ(exported(kXml, "ride & co's \"best\".xml"), expected);
 }
 
 TEST_F(TrackExport, XmlDumpOfSlowPointsHasAnEmptyDatabase) {
@@ -376,9 +512,13 @@ TEST_F(TrackExport, Failures) {
     EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
     EXPECT_TRUE(ui.messages.empty());
 
-    ui.fileToSave = ChosenFile{dir.path("missing/ride.gpx"), kGpx};
-    EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"cannot open '" + dir.path("missing/ride.gpx") + "' for writing!"});
+    for (const int entry : {kGpx, kXml}) {
+        ui.messages.clear();
+        ui.fileToSave = ChosenFile{dir.path("missing/ride.out"), entry};
+        EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
+        EXPECT_EQ(ui.messages,
+                  std::vector<std::string>{"cannot open '" + dir.path("missing/ride.out") + "' for writing!"});
+    }
 
     // Write errors of the text formats are not reported, but the export is not taken as done.
     ui.messages.clear();

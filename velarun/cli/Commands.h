@@ -11,5 +11,6 @@ void addReportCommand(CLI::App& app, int& exitCode);
 void addExportCommand(CLI::App& app, int& exitCode);
 void addKmlCommand(CLI::App& app, int& exitCode);
 void addWaypointsCommand(CLI::App& app, int& exitCode);
+void addUploadCommand(CLI::App& app, int& exitCode);
 
 }  // namespace velarun::cli

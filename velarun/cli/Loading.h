@@ -27,6 +27,13 @@ struct AnalysedLoadOptions {
 // the program and setting the options there would.
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
 
+// Runs the whole analysis of the loaded session again with the command's settings, as a
+// setting changed on the program's view does.
+void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// The program settings of a command: the saved ones with the command's overrides.
+AppSettings commandProgramSettings(const AnalysisOptions& options);
+
 // What a command does with the analysed session; false when it failed.
 using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;
 

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     velarun::cli::addExportCommand(app, exitCode);
     velarun::cli::addKmlCommand(app, exitCode);
     velarun::cli::addWaypointsCommand(app, exitCode);
+    velarun::cli::addUploadCommand(app, exitCode);
     CLI11_PARSE(app, argc, argv);
     return exitCode;
 }

@@ -95,12 +95,10 @@ bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui) {
                          ui.askYesNo(texts::kTimeRangeQuestion);
 
     OutputFile file;
-    if (*type != TrackFormat::Xml) {
-        const auto mode = *type == TrackFormat::Sbp ? OutputFile::Mode::Binary : OutputFile::Mode::Text;
-        if (!file.open(chosen->path, mode)) {
-            ui.showMessage(format(texts::kCannotOpenForWriting, chosen->path.c_str()));
-            return false;
-        }
+    const auto mode = *type == TrackFormat::Sbp ? OutputFile::Mode::Binary : OutputFile::Mode::Text;
+    if (!file.open(chosen->path, mode)) {
+        ui.showMessage(format(texts::kCannotOpenForWriting, chosen->path.c_str()));
+        return false;
     }
     const WriterContext context{input, chosen->path, ui};
     const std::unique_ptr<TrackWriter> writer = makeTrackWriter(*type, context, file);
@@ -117,7 +115,7 @@ std::unique_ptr<TrackWriter> makeTrackWriter(TrackFormat format, const WriterCon
         case TrackFormat::Nmea: return makeNmeaWriter(context, file);
         case TrackFormat::Csv: return makeCsvWriter(context, file);
         case TrackFormat::Dat: return makeDatWriter(context, file);
-        case TrackFormat::Xml: return makeXmlWriter(context);
+        case TrackFormat::Xml: return makeXmlWriter(context, file);
         case TrackFormat::AllFiles: break;
     }
     return nullptr;

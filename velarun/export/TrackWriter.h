@@ -24,8 +24,8 @@ struct WriterContext {
     UserInterface& ui;
 };
 
-// A writer of one track format, driven over the selected segments in order. The text and
-// binary writers write into an open file; the XML dump saves itself at the end.
+// A writer of one track format, driven over the selected segments in order, writing into an
+// open file.
 class TrackWriter {
 public:
     virtual ~TrackWriter() = default;
@@ -40,7 +40,7 @@ public:
     virtual bool end() { return true; }
 };
 
-// The writer of a format; nothing for "All Files". Writers that need an open file get it.
+// The writer of a format; nothing for "All Files".
 std::unique_ptr<TrackWriter> makeTrackWriter(TrackFormat format, const WriterContext& context, OutputFile& file);
 
 std::unique_ptr<TrackWriter> makeGpxWriter(const WriterContext& context, OutputFile& file);
@@ -48,6 +48,6 @@ std::unique_ptr<TrackWriter> makeSbpWriter(const WriterContext& context, OutputF
 std::unique_ptr<TrackWriter> makeNmeaWriter(const WriterContext& context, OutputFile& file);
 std::unique_ptr<TrackWriter> makeCsvWriter(const WriterContext& context, OutputFile& file);
 std::unique_ptr<TrackWriter> makeDatWriter(const WriterContext& context, OutputFile& file);
-std::unique_ptr<TrackWriter> makeXmlWriter(const WriterContext& context);
+std::unique_ptr<TrackWriter> makeXmlWriter(const WriterContext& context, OutputFile& file);
 
 }  // namespace velarun

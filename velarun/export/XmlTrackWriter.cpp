@@ -1,11 +1,13 @@
 // The XML database dump ("pma_xml_export"): one "table" per point at 10 knots or more, its
-// values as integers in named "column" elements. Built in memory and saved at the end.
-
-#include <pugixml.hpp>
+// values as integers in named "column" elements. Written line by line as the points come, in
+// the layout of the XML printer the format was always written with (four blanks a level, an
+// element with one text on one line, an empty element closed in its start tag), so that a day
+// at 10 Hz never has to be held as a document.
 
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/PathNames.h"
 #include "velarun/export/TrackWriter.h"
+#include "velarun/export/XmlText.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/CompactRecordWriting.h"  // integer fields are rounded as in SBP records
@@ -25,31 +27,19 @@ std::string baseName(const std::string& path) {
 
 int stored(double scaled) { return storedInteger<std::int32_t>(scaled); }
 
-// pugixml prints into the output file, which turns its line ends into CR LF.
-class FileXmlWriter : public pugi::xml_writer {
-public:
-    explicit FileXmlWriter(OutputFile& file) : file_(file) {}
-    void write(const void* data, std::size_t size) override {
-        ok_ = file_.write(std::string_view(static_cast<const char*>(data), size)) && ok_;
-    }
-    bool ok() const { return ok_; }
-
-private:
-    OutputFile& file_;
-    bool ok_ = true;
-};
+std::string column(const char* name, const std::string& text) {
+    return format("            <column name=\"%s\">%s</column>\n", name, text.c_str());
+}
 
 class XmlTrackWriter : public TrackWriter {
 public:
-    explicit XmlTrackWriter(const WriterContext& context) : path_(context.path), device_(baseName(context.path)) {}
+    XmlTrackWriter(const WriterContext& context, OutputFile& file)
+        : device_(escapeXml(baseName(context.path))), file_(file) {}
 
     bool begin() override {
-        pugi::xml_node root = document_.append_child("pma_xml_export");
-        root.append_attribute("version") = "1.0";
-        root.append_attribute("creator") =
-            format("%s - %s", export_texts::kProduct, export_texts::kHomePage).c_str();
-        database_ = root.append_child("database");
-        database_.append_attribute("name") = "DBxyz";
+        put("<?xml version=\"1.0\" ?>\n");
+        put(format("<pma_xml_export version=\"1.0\" creator=\"%s\">\n",
+                   escapeXml(format("%s - %s", export_texts::kProduct, export_texts::kHomePage)).c_str()));
         return true;
     }
 
@@ -60,50 +50,48 @@ public:
             tableName_ = format("GPSData%02d%02d%02d", t.day, t.month, t.year - 2000);
         }
         if (!(p.groundSpeed >= kSlowestDumped)) return true;
-        pugi::xml_node table = database_.append_child("table");
-        table.append_attribute("name") = tableName_.c_str();
-        column(table, "device", device_);
-        column(table, "time", format("%lld", static_cast<long long>(p.timeMs % kMsPerDay)));
-        column(table, "latitude", format("%d", stored(p.latitude * 10000000)));
-        column(table, "longitude", format("%d", stored(p.longitude * 10000000)));
-        column(table, "speed", format("%d", stored(p.groundSpeed * 1000 / 3.6)));
-        column(table, "sdop", format("%d", stored(p.speedAccuracy * 1000 / 3.6)));
-        column(table, "cog", format("%d", stored(p.course * 100000)));
-        column(table, "hdop", format("%d", stored(p.hdop * 100)));
-        column(table, "sats", format("%d", p.satsUsed));
-        column(table, "altitude", format("%d", stored(p.altitude * 10)));
+        if (!databaseOpen_) put(format("    <database name=\"%s\">\n", kDatabaseName));
+        databaseOpen_ = true;
+        std::string table = format("        <table name=\"%s\">\n", tableName_.c_str());
+        table += column("device", device_);
+        table += column("time", format("%lld", static_cast<long long>(p.timeMs % kMsPerDay)));
+        table += column("latitude", format("%d", stored(p.latitude * 10000000)));
+        table += column("longitude", format("%d", stored(p.longitude * 10000000)));
+        table += column("speed", format("%d", stored(p.groundSpeed * 1000 / 3.6)));
+        table += column("sdop", format("%d", stored(p.speedAccuracy * 1000 / 3.6)));
+        table += column("cog", format("%d", stored(p.course * 100000)));
+        table += column("hdop", format("%d", stored(p.hdop * 100)));
+        table += column("sats", format("%d", p.satsUsed));
+        table += column("altitude", format("%d", stored(p.altitude * 10)));
+        table += "        </table>\n";
+        put(table);
         return true;
     }
 
-    // A failure to save is not reported, as the other text formats do not report write errors.
+    // Write errors are not reported, as for the other text formats; the export is not done.
     bool end() override {
-        OutputFile file;
-        if (!file.open(path_, OutputFile::Mode::Text)) return false;
-        bool written = file.write("<?xml version=\"1.0\" ?>\n");
-        FileXmlWriter writer(file);
-        document_.save(writer, "    ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-        written = writer.ok() && written;
-        return file.close() && written;
+        put(databaseOpen_ ? std::string("    </database>\n")
+                          : format("    <database name=\"%s\" />\n", kDatabaseName));
+        put("</pma_xml_export>\n");
+        return ok_;
     }
 
 private:
-    static void column(pugi::xml_node table, const char* name, const std::string& text) {
-        pugi::xml_node node = table.append_child("column");
-        node.append_attribute("name") = name;
-        node.text() = text.c_str();
-    }
+    static constexpr const char* kDatabaseName = "DBxyz";
 
-    std::string path_;
+    void put(const std::string& text) { ok_ = file_.write(text) && ok_; }
+
     std::string device_;
-    pugi::xml_document document_;
-    pugi::xml_node database_;
+    OutputFile& file_;
     std::string tableName_;
+    bool databaseOpen_ = false;
+    bool ok_ = true;
 };
 
 }  // namespace
 
-std::unique_ptr<TrackWriter> makeXmlWriter(const WriterContext& context) {
-    return std::make_unique<XmlTrackWriter>(context);
+std::unique_ptr<TrackWriter> makeXmlWriter(const WriterContext& context, OutputFile& file) {
+    return std::make_unique<XmlTrackWriter>(context, file);
 }
 
 }  // namespace velarun

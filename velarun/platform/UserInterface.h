@@ -29,9 +29,6 @@ public:
     virtual void setStatusText(const std::string& text) = 0;
     // Progress of a long operation, `done` of `total` steps; total 0 ends the display.
     virtual void showProgress(long long done, long long total) = 0;
-    // True once the person asked to cancel the long operation in progress (a device download);
-    // asked between steps, never waited on.
-    virtual bool cancelRequested() { return false; }
     virtual std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>& types) = 0;
     // One file to open, with the type entry that was selected when the dialog closed (some
     // commands pick the reader by it). Nothing when cancelled; a person who cannot be asked
@@ -45,6 +42,16 @@ public:
                                                        const std::string& initialName) = 0;
     // Opens a web address or a file with the system's default handler.
     virtual bool openExternally(const std::string& address) = 0;
+    // True once the person asked to stop the long operation under way (loading, analysing);
+    // the work asks between files, read blocks and categories and then stops early.
+    virtual bool cancelRequested() { return false; }
+    // A text in a window of its own, left open beside the messages that follow until
+    // closeTextWindow (the best-speed list a logger keeps). Nothing where no window can be shown.
+    virtual void showTextWindow(const std::string& title, const std::string& text) {
+        (void)title;
+        (void)text;
+    }
+    virtual void closeTextWindow() {}
 };
 
 }  // namespace velarun

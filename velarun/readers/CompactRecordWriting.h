@@ -26,11 +26,14 @@ struct CompactFixValues {
     double verticalSpeedAccuracy = 0.0;  // km/h
 };
 
-// A scaled value as the writers store it in an integer field: plus 0.5 and truncated toward
-// zero (so -33.5 degrees x 10^7 becomes -334 999 999), kept within the field's range.
+// A scaled value as the writers store it in an integer field: half away from zero (plus 0.5
+// for positive, minus 0.5 for negative values, truncated toward zero), so that a western or
+// southern position or a negative altitude read back and written again stays where it was. A
+// value beyond the field is stored as the nearest value the field holds, so a bad HDOP or speed
+// error stays bad instead of wrapping round into a good one.
 template <typename Integer>
 Integer storedInteger(double scaled) {
-    const double rounded = std::trunc(scaled + 0.5);
+    const double rounded = scaled < 0 ? std::trunc(scaled - 0.5) : std::trunc(scaled + 0.5);
     if (!(rounded == rounded)) return 0;  // NaN
     if (rounded <= static_cast<double>(std::numeric_limits<Integer>::min())) return std::numeric_limits<Integer>::min();
     if (rounded >= static_cast<double>(std::numeric_limits<Integer>::max())) return std::numeric_limits<Integer>::max();

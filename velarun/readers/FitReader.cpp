@@ -28,9 +28,9 @@ void commitRecord(const FitRecord& record, LoadContext& ctx) {
     fix.fixValid = true;
     fix.fixQuality = 1;
     fix.ggaMask = gga::quality;
-    // A record gives a point of its own: what it does not carry is not taken from the one before.
-    fix.satsUsed = 0;
-    fix.course = 0.0;
+    // Like every record reader, a record that lacks a value leaves the workspace's one in place
+    // (the commit clears only altitude, the RMC mask and the ground speed): a record with heading
+    // 0 or no satellite count keeps the course and count of the record before it.
     if (record.satellites >= 1 && record.satellites <= kMostSatellites) {
         fix.satsUsed = record.satellites;
         fix.ggaMask |= gga::satellites;

@@ -122,7 +122,6 @@ std::optional<std::string> mtkLogFilePath() {
 
 bool DownloadMtkLog(MtkLink& link, const std::string& devicePath, const std::string& binPath, Session& session) {
     UserInterface& ui = link.ui();
-    ui.setStatusText(mtk_texts::kRetrievingRecords);
     if (!link.ConnectMtk(devicePath)) return false;
 
     std::fstream file(binPath, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
@@ -153,6 +152,17 @@ bool DownloadMtkLog(MtkLink& link, const std::string& devicePath, const std::str
     }
     link.port().Close();
     return decoded;
+}
+
+bool DownloadMtkTracks(const std::string& devicePath, Session& session, UserInterface& ui, const MtkTimings& timings) {
+    const auto binPath = mtkLogFilePath();
+    if (!binPath) {
+        ui.showMessage(mtk_texts::kCannotCreateFile);
+        return false;
+    }
+    CSerialCom port(ui);
+    MtkLink link(port, ui, timings);
+    return DownloadMtkLog(link, devicePath, *binPath, session);
 }
 
 }  // namespace velarun

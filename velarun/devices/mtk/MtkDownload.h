@@ -18,4 +18,9 @@ std::optional<std::string> mtkLogFilePath();
 // was decoded; the session then holds the download's points and tracks (maybe none).
 bool DownloadMtkLog(MtkLink& link, const std::string& devicePath, const std::string& binPath, Session& session);
 
+// The download as the port dialog's read button runs it: its own port, "MTKData.bin" in the
+// per-user data folder.
+bool DownloadMtkTracks(const std::string& devicePath, Session& session, UserInterface& ui,
+                       const MtkTimings& timings = {});
+
 }  // namespace velarun
