@@ -1,5 +1,7 @@
 // The "NMEA Log" and "MTK Set-Up" dialogs against simulated devices on pseudo-terminals.
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -11,8 +13,11 @@
 #include "support/NmeaLines.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
+#include "velarun/model/AppSettings.h"
+#include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/dialogs/MtkSetupDialog.h"
 #include "velarun/ui/dialogs/NmeaLogDialog.h"
+#include "velarun/ui/platform/QtUserInterface.h"
 
 namespace velarun {
 
@@ -57,6 +62,25 @@ private slots:
         QVERIFY(!dialog.logger().link().readerRunning());
         QVERIFY(!dialog.logger().link().portOpen());
         QVERIFY(ui.messages.empty());
+    }
+
+    void logNmeaDataOpensTheDialogWithoutADocument() {
+        AppSettings app;
+        ui::QtUserInterface qtUi(nullptr);
+        ui::MainWindow window(app, qtUi);
+        auto* action = window.findChild<QAction*>("&Log NMEA Data...");
+        QVERIFY(action);
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_L));
+        QVERIFY(action->isEnabled());
+        QString caption;
+        QTimer::singleShot(0, [&caption] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                caption = dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        action->trigger();
+        QCOMPARE(caption, QString("NMEA Log"));
     }
 
     void mtkSetUpShowsAndChangesTheSettings() {

@@ -6,7 +6,7 @@
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
-#include "velarun/cli/SystemClock.h"
+#include "velarun/system/SystemClock.h"
 #include "velarun/export/upload/UploadResults.h"
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/qtsettings/KeychainSecretStore.h"
