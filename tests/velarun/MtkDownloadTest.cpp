@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "MtkLoggerSim.h"
+#include "support/MtkGpsbabelDecode.h"
 #include "support/MtkMemoryImage.h"
 #include "support/MtkTestTimings.h"
 #include "support/ScriptedUserInterface.h"
@@ -93,6 +94,20 @@ TEST_F(DownloadFixture, FileEqualsTheMemoryAndThePointsAreDecoded) {
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(ui.statusTexts.back(), "Reading " + std::to_string(file.size()) + "/" + std::to_string(file.size() - 1024) +
                                          " Bytes: 100%");
+}
+
+// A real logger's memory served by the simulated logger: the download equals the memory and its
+// points equal gpsbabel's decode of it.
+TEST_F(DownloadFixture, RealLoggerMemoryDownloadsToGpsbabelsPoints) {
+    const auto mtk = testing::realMtkData();
+    if (!mtk) GTEST_SKIP() << "VELARUN_REAL_DATA not set";
+    const std::string memory = readFile((*mtk / "mtk_logger.bin").string());
+    sim::MtkLoggerSim logger(memory);
+    ASSERT_TRUE(DownloadMtkLog(link, logger.DevicePath(), binPath, session));
+    const std::string file = readFile(binPath);
+    EXPECT_EQ(file, memory.substr(0, file.size()));
+    EXPECT_EQ(memory.find_last_not_of('\xFF') / 1024, file.size() / 1024 - 2);  // up to the first erased block
+    testing::expectGpsbabelsPoints(session, *mtk / "expected" / "mtk_logger.csv");
 }
 
 TEST_F(DownloadFixture, EmptyLoggerReadsNothingAndEraseOnYes) {
