@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 
 namespace velarun {
@@ -35,7 +36,7 @@ private:
     void build();
     void refresh();
     void run(void (MtkSetup::*action)(int), int argument);
-    QComboBox* addList(class QGridLayout* grid, int row, const char* caption, std::span<const MtkChoice> choices);
+    QComboBox* addList(QGridLayout* grid, int row, const char* caption, std::span<const MtkChoice> choices);
 
     CSerialCom port_;
     MtkLink link_;

@@ -11,6 +11,7 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -36,7 +37,7 @@ public:
 private:
     void build(const std::vector<serial::PortEntry>& ports, int comPort);
     void refresh();
-    QLabel* addValue(class QGridLayout* grid, int row, int column, const char* caption);
+    QLabel* addValue(QGridLayout* grid, int row, int column, const char* caption);
 
     std::unique_ptr<NmeaLogger> logger_;
     bool shutDown_ = false;
