@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/MtkGpsbabelDecode.h"
 #include "support/MtkMemoryImage.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -214,40 +215,15 @@ TEST(MtkLogDecoder, EmptyMissingAndZeroSizeFiles) {
 }
 
 // Real loggers' memory (kept outside the repository; VELARUN_REAL_DATA names the folder that
-// holds babel/mtk) decodes to the points gpsbabel reads from it: same count, same UTC times to
-// the millisecond, positions to the printed six decimals, height and speed to the printed three.
+// holds babel/mtk) decodes to the points gpsbabel reads from it.
 TEST(MtkLogDecoder, RealLoggerMemoryEqualsGpsbabelsDecode) {
-    const char* root = std::getenv("VELARUN_REAL_DATA");
-    if (root == nullptr || !std::filesystem::exists(std::filesystem::path(root) / "babel/mtk")) {
-        GTEST_SKIP() << "VELARUN_REAL_DATA not set";
-    }
-    const std::filesystem::path mtk = std::filesystem::path(root) / "babel/mtk";
+    const auto mtk = testing::realMtkData();
+    if (!mtk) GTEST_SKIP() << "VELARUN_REAL_DATA not set";
     for (const char* name : {"mtk_logger", "mtk_logger_bt-qt1000xt"}) {
         testing::ScriptedUserInterface ui;
         Session session;
-        ASSERT_TRUE(ParseMtkLogFile((mtk / (std::string(name) + ".bin")).string(), session, ui)) << name;
-        std::ifstream csv(mtk / "expected" / (std::string(name) + ".csv"));
-        std::string line;
-        std::getline(csv, line);  // captions
-        std::size_t index = 0;
-        while (std::getline(csv, line)) {
-            std::vector<std::string> f;
-            std::stringstream fields(line);
-            for (std::string item; std::getline(fields, item, ',');) f.push_back(item);
-            ASSERT_LT(index, session.pointCount()) << name;
-            const TrackPoint& p = session.points[index];
-            int year, month, day, hour, minute, second, ms;
-            ASSERT_EQ(std::sscanf((f[2] + " " + f[3]).c_str(), "%d/%d/%d %d:%d:%d.%d", &year, &month, &day, &hour,
-                                  &minute, &second, &ms),
-                      7);
-            EXPECT_EQ(p.timeMs, utcSeconds(year, month, day, hour, minute, second) * 1000 + ms) << name << " " << index;
-            EXPECT_NEAR(p.latitude * (f[6] == "S" ? -1 : 1), std::stod(f[5]), 0.5e-6) << name << " " << index;
-            EXPECT_NEAR(p.longitude * (f[8] == "W" ? -1 : 1), std::stod(f[7]), 0.5e-6) << name << " " << index;
-            EXPECT_NEAR(p.altitude, std::stod(f[9]), 0.5e-3) << name << " " << index;
-            EXPECT_NEAR(p.groundSpeed, std::stod(f[10]), 0.5e-3) << name << " " << index;
-            ++index;
-        }
-        EXPECT_EQ(index, session.pointCount()) << name;
+        ASSERT_TRUE(ParseMtkLogFile((*mtk / (std::string(name) + ".bin")).string(), session, ui)) << name;
+        testing::expectGpsbabelsPoints(session, *mtk / "expected" / (std::string(name) + ".csv"));
     }
 }
 

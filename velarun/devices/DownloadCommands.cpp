@@ -4,6 +4,7 @@
 #include "velarun/devices/DownloadTexts.h"
 #include "velarun/devices/garmin/GarminTracks.h"
 #include "velarun/devices/garmin/GarminWaypoints.h"
+#include "velarun/devices/mtk/MtkDownload.h"
 #include "velarun/export/TrackExport.h"
 
 namespace velarun {
@@ -93,7 +94,10 @@ PortDialogResult readTrackpoints(PortChoice& choice, Session& session, DeviceDow
         break;
     case DeviceType::Mtk:
         devices.ui.setStatusText(texts::kRetrievingRecords);
-        if (devices.mtkDownload) devices.mtkDownload(choice.devicePath(), session);
+        if (devices.mtkDownload)
+            devices.mtkDownload(choice.devicePath(), session);
+        else
+            DownloadMtkTracks(choice.devicePath(), session, devices.ui);
         break;
     }
     return result;

@@ -30,7 +30,7 @@ struct DeviceDownloads {
     garmin::LinkTiming garminTiming{};
     std::function<std::unique_ptr<garmin::UsbTransport>()> openGarminUsb;  // libusb when not set
     // The MTK logger's download into the session (points, tracks, identity); false when it
-    // failed. Not set where the MTK protocol is not available.
+    // failed. When not set, the program's own MTK download runs (DownloadMtkTracks).
     std::function<bool(const std::string& devicePath, Session& session)> mtkDownload;
 };
 

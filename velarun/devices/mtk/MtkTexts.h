@@ -25,10 +25,7 @@ inline constexpr const char* kCannotSetSpeed = "could not set speed-mode";
 inline constexpr const char* kCannotSetParameters = "cannot set MTK parameters!";
 
 // Download
-inline constexpr const char* kRetrievingRecords = "Retrieving number of records...";
 inline constexpr const char* kCannotCreateFile = "cannot create binary file";
-inline constexpr const char* kCannotAllocateLine = "cannot allocate NMEA buffer";
-inline constexpr const char* kCannotAllocateData = "cannot allocate data buffer";
 inline constexpr const char* kReadError = "Read error";
 inline constexpr const char* kWriteFailed = "failed to write binary file!";
 inline constexpr const char* kProgress = "Reading %d/%d Bytes: %d%%";

@@ -24,7 +24,9 @@
 #include "velarun/ui/app/CommandRules.h"
 #include "velarun/ui/app/PlotWiring.h"
 #include "velarun/ui/app/UiTexts.h"
+#include "libs/serial/PortList.h"
 #include "velarun/ui/dialogs/FilterDialog.h"
+#include "velarun/ui/dialogs/NmeaLogDialog.h"
 #include "velarun/ui/dialogs/TextWindow.h"
 #include "velarun/ui/dialogs/TimeLimitDialog.h"
 #include "velarun/ui/document/Document.h"
@@ -89,6 +91,8 @@ void MainWindow::buildFileMenu() {
     QAction* waypoints = command(Menu::File, texts::kLoadWaypoints, &MainWindow::loadWaypoints);
     addRule(waypoints, [](const Document&) { return true; });
     addToContextMenu(waypoints);
+    // The live logger needs no document: always open.
+    command(Menu::File, texts::kLogNmeaData, &MainWindow::logNmeaData, QKeySequence(Qt::CTRL | Qt::Key_L));
     QAction* kml = command(Menu::File, texts::kKmlOverlay, &MainWindow::kmlOverlay);
     addRule(kml, [](const Document& d) { return d.session().pointCount() > 0; });
     addToContextMenu(kml);
@@ -218,6 +222,13 @@ void MainWindow::loadWaypoints() {
     const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner, {}};
     ReadWaypoints(document->mutableSession(), ui_, consoleTool);
     emit document->changed();
+}
+
+void MainWindow::logNmeaData() {
+    // Recordings go to the per-user data folder; without one the message of a failed recording
+    // names the file that could not be made.
+    NmeaLogDialog dialog(ui_, serial::ListSerialPorts(), app_.comPort, userDataFolder().value_or(std::string()), this);
+    dialog.exec();
 }
 
 void MainWindow::kmlOverlay() {

@@ -68,6 +68,7 @@ private:
     void saveTrackpoints();
     void saveResults();
     void loadWaypoints();
+    void logNmeaData();
     void kmlOverlay();
     void filterSettings();
     void setTimeLimits();

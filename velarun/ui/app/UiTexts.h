@@ -29,6 +29,7 @@ inline constexpr const char* kOpen = "&Open...\tCtrl+O";
 inline constexpr const char* kSaveTrackpoints = "&Save Trackpoints...\tCtrl+S";
 inline constexpr const char* kSaveResults = "Save &Results...\tCtrl+R";
 inline constexpr const char* kLoadWaypoints = "Load Waypoints...";
+inline constexpr const char* kLogNmeaData = "&Log NMEA Data...\tCtrl+L";
 inline constexpr const char* kKmlOverlay = "GoogleEarth(TM) Overlay...";
 inline constexpr const char* kFilterSettings = "Filter Settings...";
 inline constexpr const char* kSetTimeLimits = "Set &Timelimits...";
@@ -63,6 +64,7 @@ inline constexpr const char* kAcceleratorList =
     "Ctrl+O\tOpen...\n"
     "Ctrl+S\tSave Trackpoints...\n"
     "Ctrl+R\tSave Results...\n"
+    "Ctrl+L\tLog NMEA Data...\n"
     "T\tSet Timelimits...\n";
 
 }  // namespace velarun::ui::texts
