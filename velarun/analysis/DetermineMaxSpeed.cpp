@@ -158,7 +158,9 @@ private:
             set.startOver(false);
             set.segment1 = rangeOf(segment);
             if (!collect(category, segment, set.device1)) return false;
-            if (session_.fileCount > 1) feedRanking(category, set, segment);
+            if (session_.fileCount > 1 ||
+                (services_.rankEveryFile && category == session_.analysis.currentCategory))
+                feedRanking(category, set, segment);
             takeRuns(category, set, {segment, segment});
         }
         return true;

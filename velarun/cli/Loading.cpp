@@ -23,14 +23,20 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
 }
 
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
+    return loadAndAnalyseFiles(options, options.load.files, loadProgramSettings(), session, ui);
+}
+
+bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<std::string>& files,
+                         const AppSettings& saved, Session& session, TerminalUserInterface& ui) {
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
-    AppSettings app = loadProgramSettings();
+    AppSettings app = saved;
     analysis.applyToProgram(app);
     load.apply(session, app, ui);
     SystemClock clock;
     ReferenceRunSearch reference;
-    AnalysisServices analysisServices{ui, clock, analysis.referenceSearch ? &reference : nullptr};
+    AnalysisServices analysisServices{ui, clock, analysis.referenceSearch ? &reference : nullptr,
+                                      options.rankEveryFile};
     LoadServices services{ui,
                           app,
                           [&](Session& loaded) {
@@ -38,7 +44,7 @@ bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, Termin
                               DetermineMaxSpeed(loaded, app, app.maxRows, analysisServices);
                           },
                           {}};
-    return LoadFiles(session, load.files, services);
+    return LoadFiles(session, files, services);
 }
 
 void runOnAnalysedSession(const AnalysedLoadOptions& options, int& exitCode, const SessionWork& work) {

@@ -19,6 +19,8 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
 struct AnalysedLoadOptions {
     LoadOptions load;
     AnalysisOptions analysis;
+    // Enter the shown category's runs into the ranking also for one file (not an option).
+    bool rankEveryFile = false;
 
     void addTo(CLI::App& command);
 };
@@ -26,6 +28,11 @@ struct AnalysedLoadOptions {
 // Loads the files and runs the analysis with the command's settings, as opening the files in
 // the program and setting the options there would.
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// The same for the given files under program settings read before (the options' own changes
+// to them are made here): safe to run for several sessions at once.
+bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<std::string>& files,
+                         const AppSettings& saved, Session& session, TerminalUserInterface& ui);
 
 // What a command does with the analysed session; false when it failed.
 using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;
