@@ -113,4 +113,22 @@ std::vector<PortEntry> ListSerialPorts(const fs::path& sysClassTty, const fs::pa
     return ports;
 }
 
+std::string PortChoiceText(const PortEntry& port) {
+    std::string text = port.name;
+    if (text.size() < 7) text.append(7 - text.size(), ' ');
+    return text + " " + port.description;
+}
+
+std::vector<std::string> PortChoiceTexts(const std::vector<PortEntry>& ports, bool withUsbEntry) {
+    std::vector<std::string> texts;
+    if (withUsbEntry) texts.emplace_back(kUsbEntry);
+    for (const PortEntry& port : ports) texts.push_back(PortChoiceText(port));
+    return texts;
+}
+
+const PortEntry* PortForChoice(const std::vector<PortEntry>& ports, int choice) {
+    if (choice < 1 || static_cast<std::size_t>(choice) > ports.size()) return nullptr;
+    return &ports[static_cast<std::size_t>(choice) - 1];
+}
+
 }  // namespace serial

@@ -19,6 +19,19 @@ struct PortEntry {
 std::vector<PortEntry> ListSerialPorts(const std::filesystem::path& sysClassTty = "/sys/class/tty",
                                        const std::filesystem::path& devDir = "/dev");
 
+// The entry the port dialogs put first when a device may also be reached over USB.
+inline constexpr const char* kUsbEntry = "USB";
+
+// One drop-down text: the port name padded to 7 characters, a blank and the description. Unlike
+// the 7-character cut of short COM names, the name stays whole: ttyUSB10 cut to 7 would read as
+// ttyUSB1.
+std::string PortChoiceText(const PortEntry& port);
+// The drop-down texts of a port dialog, "USB" first when asked for.
+std::vector<std::string> PortChoiceTexts(const std::vector<PortEntry>& ports, bool withUsbEntry);
+// The port a stored choice names: 1 is the first listed port; 0 ("USB") and numbers past the
+// list name none.
+const PortEntry* PortForChoice(const std::vector<PortEntry>& ports, int choice);
+
 // Order of port names: text compared character by character, runs of digits by their value.
 bool PortNameLess(const std::string& a, const std::string& b);
 

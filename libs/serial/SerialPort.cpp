@@ -1,5 +1,7 @@
 #include "libs/serial/SerialPort.h"
 
+#include "libs/serial/CustomBaud.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -33,6 +35,10 @@ bool BaudConstant(unsigned baudRate, speed_t& speed) {
     return false;
 }
 
+// Rates some receivers offer that termios names no constant for; they are set through the
+// kernel's arbitrary-rate interface. Other odd numbers are refused, as typing errors.
+bool CustomRate(unsigned baudRate) { return baudRate == 14400 || baudRate == 28800; }
+
 }  // namespace
 
 struct SerialPort::State {
@@ -65,10 +71,14 @@ bool SerialPort::Open(const std::string& devicePath) {
     return true;
 }
 
-bool SerialPort::Configure(unsigned baudRate) {
-    speed_t speed{};
+bool SerialPort::Configure(unsigned baudRate) { return ConfigureLine(baudRate) == ConfigureStatus::Ok; }
+
+ConfigureStatus SerialPort::ConfigureLine(unsigned baudRate) {
     termios settings{};
-    if (!IsOpen() || !BaudConstant(baudRate, speed) || ::tcgetattr(state_->fd, &settings) != 0) return false;
+    if (!IsOpen() || ::tcgetattr(state_->fd, &settings) != 0) return ConfigureStatus::ReadSettingsFailed;
+    speed_t speed = B9600;
+    const bool standardRate = BaudConstant(baudRate, speed);
+    if (!standardRate && !CustomRate(baudRate)) return ConfigureStatus::WriteSettingsFailed;
     ::cfmakeraw(&settings);
     settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CRTSCTS);
     settings.c_cflag |= CS8 | CLOCAL | CREAD;
@@ -76,8 +86,13 @@ bool SerialPort::Configure(unsigned baudRate) {
     // Reads never block in the driver: Read waits with poll so that its time-out is ours.
     settings.c_cc[VMIN] = 0;
     settings.c_cc[VTIME] = 0;
-    if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0) return false;
-    return ::tcsetattr(state_->fd, TCSANOW, &settings) == 0;
+    if (::cfsetispeed(&settings, speed) != 0 || ::cfsetospeed(&settings, speed) != 0 ||
+        ::tcsetattr(state_->fd, TCSANOW, &settings) != 0) {
+        return ConfigureStatus::WriteSettingsFailed;
+    }
+    // A rate without a constant (14400, for one) is set on top of the raw line.
+    if (!standardRate && !SetCustomBaud(state_->fd, baudRate)) return ConfigureStatus::WriteSettingsFailed;
+    return ConfigureStatus::Ok;
 }
 
 long SerialPort::Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds timeout) {
@@ -92,6 +107,14 @@ long SerialPort::Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds 
     ssize_t n = ::read(state_->fd, buffer.data(), buffer.size());
     if (n < 0) return (errno == EAGAIN || errno == EINTR) ? 0 : -1;
     return static_cast<long>(n);
+}
+
+bool SerialPort::ReadByte(std::uint8_t& byte, std::chrono::milliseconds timeout) {
+    byte = 0;
+    std::uint8_t received = 0;
+    if (Read(std::span<std::uint8_t>(&received, 1), timeout) != 1) return false;
+    byte = received;
+    return true;
 }
 
 bool SerialPort::Write(std::span<const std::uint8_t> data) {

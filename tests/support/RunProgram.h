@@ -24,14 +24,17 @@ struct ProgramResult {
 };
 
 // Runs a program with an argument vector and the given environment and collects its output. A
-// program name without a folder is looked for on PATH.
+// program name without a folder is looked for on PATH. The program reads `input` on its standard
+// input.
 inline ProgramResult runExecutable(const std::string& path, const std::vector<std::string>& arguments,
-                                   std::vector<std::string> env) {
+                                   std::vector<std::string> env, const std::string& input = "") {
     TempDir dir;
     const std::string outPath = dir.path("stdout");
     const std::string errPath = dir.path("stderr");
+    const std::string inPath = dir.write("stdin", input);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 

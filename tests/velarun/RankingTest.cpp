@@ -77,13 +77,14 @@ TEST(Ranking, CourseOfGatesIsRankedByTimeLowestFirst) {
     AddToRanking(session, app, "x.gpx", 61.5, 3);
     AddToRanking(session, app, "x.gpx", 58.25, 3);
     AddToRanking(session, app, "y.gpx", 3.0, 3);  // times are never ignored
+    // A missing pass is no time of 0 s: the average is that of the times there are.
     EXPECT_EQ(session.results.rankingText, "\n*** ranking (3 gates)" + kRankHead +
                                                "[s]     [s]     [s]     [s(Avg)]\n"
                                                "  1  " +
                                                padded("y") +
-                                               "  3.000    0.000    0.000      1.000\n"
+                                               "  3.000    0.000    0.000      3.000\n"
                                                "  2  " +
-                                               padded("x") + " 58.250   61.500    0.000     39.917\n");
+                                               padded("x") + " 58.250   61.500    0.000     59.875\n");
 }
 
 TEST(Ranking, GateTitles) {

@@ -30,9 +30,15 @@ bool isTimeRanking(const Session& session) {
     return session.analysis.currentCategory == kCategoryGates && points >= 3 && points != 4;
 }
 
-double averageOf(const RankingEntry& entry, int n) {
+double averageOf(const RankingEntry& entry, int n, bool timeRanking) {
     double sum = 0.0;
-    for (int k = 0; k < n; ++k) sum += static_cast<double>(entry.values[static_cast<std::size_t>(k)]);
+    int filled = 0;
+    for (int k = 0; k < n; ++k) {
+        const float value = entry.values[static_cast<std::size_t>(k)];
+        sum += static_cast<double>(value);
+        if (value != 0.0f) ++filled;
+    }
+    if (timeRanking) return filled > 0 ? sum / filled : 0.0;
     return sum / n;
 }
 
@@ -42,8 +48,8 @@ std::vector<std::size_t> rankingOrder(const Session& session, int n) {
     std::vector<std::size_t> order(entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const double left = averageOf(entries[a], n);
-        const double right = averageOf(entries[b], n);
+        const double left = averageOf(entries[a], n, timeRanking);
+        const double right = averageOf(entries[b], n, timeRanking);
         return timeRanking ? left < right : left > right;
     });
     return order;
@@ -115,7 +121,7 @@ std::string columnHeads(bool timeRanking, int n) {
 }
 
 std::string rowValues(const RankingEntry& entry, bool timeRanking, int n) {
-    const double average = averageOf(entry, n);
+    const double average = averageOf(entry, n, timeRanking);
     const auto value = [&](int k) { return static_cast<double>(entry.values[static_cast<std::size_t>(k)]); };
     if (timeRanking) {
         if (n == 1) return format(kTimeRowOne, average);

@@ -19,8 +19,9 @@ void AddToRanking(Session& session, const AppSettings& app, const std::string& f
 // A course of several gates is ranked by time, lowest first; everything else by speed.
 bool isTimeRanking(const Session& session);
 
-// The mean of a file's first n slots, empty slots counting 0: what the files are ranked by.
-double averageOf(const RankingEntry& entry, int n);
+// What the files are ranked by: speeds average over all n slots, a missing one counting 0;
+// times over the filled slots only, as a missing pass is no time of 0 s.
+double averageOf(const RankingEntry& entry, int n, bool timeRanking);
 
 // The ranking's entries from first to last place (ties keep the earlier file).
 std::vector<std::size_t> rankingOrder(const Session& session, int n);

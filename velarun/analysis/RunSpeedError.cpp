@@ -7,10 +7,7 @@
 
 namespace velarun {
 
-namespace {
-
-// The accuracy that belongs to the chosen device speed.
-double accuracyOf(const TrackPoint& point, int dopplerVariant) {
+double speedAccuracyOf(const TrackPoint& point, int dopplerVariant) {
     switch (dopplerVariant) {
         case 1:
             return point.speedAccuracy3d;
@@ -20,6 +17,8 @@ double accuracyOf(const TrackPoint& point, int dopplerVariant) {
             return point.speedAccuracy;
     }
 }
+
+namespace {
 
 // Number of steps back from n that span the duration, at least 1.
 std::size_t stepsSpanning(std::span<const TrackPoint> points, std::size_t n, std::uint32_t durationMs) {
@@ -41,7 +40,7 @@ SpeedErrorEstimate RunSpeedError(std::span<const TrackPoint> points, const Analy
     double sum = 0.0;
     double squares = 0.0;
     for (std::size_t k = first; k <= n; ++k) {
-        const double a = accuracyOf(points[k], settings.dopplerVariant);
+        const double a = speedAccuracyOf(points[k], settings.dopplerVariant);
         if (mode == 2) {
             // Simpson weights counted from the end point: 2 at even, 4 at odd distances.
             const bool even = (n - k) % 2 == 0;
@@ -53,8 +52,8 @@ SpeedErrorEstimate RunSpeedError(std::span<const TrackPoint> points, const Analy
         }
     }
     if (mode > 0) {
-        const double last = accuracyOf(points[n], settings.dopplerVariant);
-        const double start = accuracyOf(points[first], settings.dopplerVariant);
+        const double last = speedAccuracyOf(points[n], settings.dopplerVariant);
+        const double start = speedAccuracyOf(points[first], settings.dopplerVariant);
         if (mode == 2) {
             squares -= 3 * (last * last + start * start);
             sum -= last + start;

@@ -10,6 +10,9 @@
 
 namespace velarun {
 
+// The speed accuracy that belongs to the chosen device speed (km/h).
+double speedAccuracyOf(const TrackPoint& point, int dopplerVariant);
+
 struct SpeedErrorEstimate {
     double gaussian = 0.0;  // twice the standard deviation of the weighted mean speed (km/h)
     double mean = 0.0;      // weighted mean of the point speed accuracies (km/h)

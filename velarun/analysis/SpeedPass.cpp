@@ -2,11 +2,12 @@
 // position, time step, speed and step distance, and collects the extent and the totals.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/analysis/FileProperties.h"
-#include "velarun/analysis/GateCorridor.h"
+#include "velarun/analysis/gates/GateFrame.h"
 #include "velarun/model/AutomaticLimits.h"
 #include "velarun/model/PresenceMasks.h"
 
@@ -45,8 +46,10 @@ public:
           twoDevices_(session.averageTwoUnits && session.selectedSegments.size() == 2) {}
 
     void run() {
-        if (settings_.constrainToGates || session_.gates.gatePointCount == 2)
-            gateFrame_ = firstGateFrame(session_.gates, cruncher_);
+        if (settings_.constrainToGates && session_.gates.gatePointCount >= 2) {
+            const GateFrame frame(session_.gates, cruncher_);
+            corridor_.emplace(frame.plane(), frame.constrainCorridor());
+        }
         resetPoints();
         for (const int segment : session_.selectedSegments) {
             if (segment < 0 || static_cast<std::size_t>(segment) >= session_.segments.size()) continue;
@@ -96,8 +99,8 @@ private:
         point.status |= 1;
         if (file.flags != nullptr && failsQualityFilters(point, *file.flags, file.sampleIntervalMs)) point.status |= 3;
         setTimeStep(j, first, file);
-        if (settings_.constrainToGates && gateFrame_ &&
-            insideGateCorridor(*gateFrame_, gateFrame_->eastOf(point.longitude), gateFrame_->northOf(point.latitude)))
+        if (settings_.constrainToGates && corridor_ &&
+            insideCorridor(corridor_->second, corridor_->first.at(point.latitude, point.longitude)))
             point.mark = 1;
         widenExtent(point);
         if (!(file.format == SourceFormat::Ubx && file.flags != nullptr && (file.flags->gsaMask & gsa::pdop) != 0)) {
@@ -194,7 +197,7 @@ private:
     const bool fitSession_;
     const bool singleFile_;
     const bool twoDevices_;
-    std::optional<GateFrame> gateFrame_;
+    std::optional<std::pair<GatePlane, Corridor>> corridor_;
     bool boundsStarted_ = false;
     bool havePreviousPosition_ = false;
     EcefPosition previousPosition_;

@@ -11,6 +11,7 @@ void addReportCommand(CLI::App& app, int& exitCode);
 void addExportCommand(CLI::App& app, int& exitCode);
 void addKmlCommand(CLI::App& app, int& exitCode);
 void addWaypointsCommand(CLI::App& app, int& exitCode);
+void addUploadCommand(CLI::App& app, int& exitCode);
 void addFormatsCommand(CLI::App& app, int& exitCode);
 void addRankCommand(CLI::App& app, int& exitCode);
 

@@ -34,6 +34,13 @@ bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, Termin
 bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<std::string>& files,
                          const AppSettings& saved, Session& session, TerminalUserInterface& ui);
 
+// Runs the whole analysis of the loaded session again with the command's settings, as a
+// setting changed on the program's view does.
+void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
+
+// The program settings of a command: the saved ones with the command's overrides.
+AppSettings commandProgramSettings(const AnalysisOptions& options);
+
 // What a command does with the analysed session; false when it failed.
 using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;
 

@@ -1,9 +1,13 @@
 #include <cstdio>
 #include <memory>
 
+#include "velarun/analysis/CCruncher.h"
+#include "velarun/analysis/Categories.h"
 #include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
+#include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/export/ResultsJson.h"
 
@@ -13,9 +17,24 @@ namespace {
 
 struct ReportOptions {
     AnalysedLoadOptions files;
+    GateOptions gates;
     std::string savePath;
     bool json = false;
 };
+
+// What the command prints: the buoy positions when asked; the gate report, as "Save Results"
+// writes it in the gates category; otherwise the results or the ranking. Nothing when the
+// gate analysis has nothing to report.
+std::optional<std::string> reportText(const ReportOptions& options, Session& session, const AppSettings& app,
+                                      TerminalUserInterface& ui) {
+    if (options.gates.buoyPositions) return buoyPositionsText(session.gates, CCruncher());
+    if (!options.gates.gateFile.empty() && session.analysis.currentCategory == kCategoryGates) {
+        std::string report;
+        if (!runGateAnalysis(session, app, ui, true, &report)) return std::nullopt;
+        return report;
+    }
+    return textToSave(session);
+}
 
 }  // namespace
 
@@ -24,6 +43,7 @@ void addReportCommand(CLI::App& app, int& exitCode) {
     CLI::App* command = app.add_subcommand(
         "report", "load files and print the results report (one data set) or the ranking (several files)");
     options->files.addTo(*command);
+    options->gates.addTo(*command);
     command->add_option("--save", options->savePath, "also write the text to this file, with CR LF line ends");
     command->add_flag("--json", options->json,
                       "print the results (and the ranking) as one JSON document instead of the text");
@@ -31,10 +51,17 @@ void addReportCommand(CLI::App& app, int& exitCode) {
         // The JSON carries each file's ranking values also for one file, so that documents of
         // single files can be merged into the ranking of all of them.
         options->files.rankEveryFile = options->json;
-        runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface&) {
-            const std::string text = options->json ? resultsJson(session).dump(2) + "\n" : textToSave(session);
-            std::fputs(text.c_str(), stdout);
-            if (options->savePath.empty() || SaveResults(text, options->savePath)) return true;
+        runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
+            const AppSettings settings = commandProgramSettings(options->files.analysis);
+            const bool applied = options->gates.apply(session, settings, ui, [&](Session& analysed) {
+                reanalyse(options->files, analysed, ui);
+            });
+            if (!applied) return false;
+            const std::optional<std::string> text =
+                options->json ? resultsJson(session).dump(2) + "\n" : reportText(*options, session, settings, ui);
+            if (!text) return true;
+            std::fwrite(text->data(), 1, text->size(), stdout);
+            if (options->savePath.empty() || SaveResults(*text, options->savePath)) return true;
             std::fprintf(stderr, messages::kCannotWrite, options->savePath.c_str());
             return false;
         });

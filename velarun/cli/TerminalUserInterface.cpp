@@ -11,7 +11,9 @@ bool TerminalUserInterface::askYesNo(const std::string& question) {
     return it != answers_.end() && it->second;
 }
 
-void TerminalUserInterface::setStatusText(const std::string&) {}
+void TerminalUserInterface::setStatusText(const std::string& text) {
+    if (echoStatus_) std::fprintf(stderr, "STATUS: %s\n", text.c_str());
+}
 
 void TerminalUserInterface::showProgress(long long, long long) {}
 

@@ -15,6 +15,8 @@ namespace velarun::cli {
 class TerminalUserInterface : public UserInterface {
 public:
     void answer(const std::string& question, bool yes) { answers_[question] = yes; }
+    // While on, status texts go to stderr as "STATUS: text" (the gate commands' texts).
+    void echoStatus(bool on) { echoStatus_ = on; }
     void presetFile(const std::string& path, const std::string& typePatterns) {
         presetFile_ = Preset{path, typePatterns};
     }
@@ -38,6 +40,7 @@ private:
 
     std::map<std::string, bool> answers_;
     std::optional<Preset> presetFile_;
+    bool echoStatus_ = false;
 };
 
 }  // namespace velarun::cli

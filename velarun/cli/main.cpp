@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     velarun::cli::addExportCommand(app, exitCode);
     velarun::cli::addKmlCommand(app, exitCode);
     velarun::cli::addWaypointsCommand(app, exitCode);
+    velarun::cli::addUploadCommand(app, exitCode);
     velarun::cli::addRankCommand(app, exitCode);
     velarun::cli::addFormatsCommand(app, exitCode);
     app.footer(velarun::cli::exitCodeTable());

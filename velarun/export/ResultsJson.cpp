@@ -144,7 +144,7 @@ json rankingJson(const Session& session) {
         json values = json::array();
         for (int v = 0; v < n; ++v) values.push_back(entry.values[static_cast<std::size_t>(v)]);
         const auto place = std::find(order.begin(), order.end(), k) - order.begin() + 1;
-        list.push_back({{"rank", place}, {"file", entry.fileName}, {"values", values}, {"average", averageOf(entry, n)}});
+        list.push_back({{"rank", place}, {"file", entry.fileName}, {"values", values}, {"average", averageOf(entry, n, isTimeRanking(session))}});
     }
     const bool validCategory = category >= 0 && category < kCategoryCount;
     return {{"category", category},

@@ -1,6 +1,7 @@
 #include "velarun/load/TimeLimits.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
@@ -46,6 +47,16 @@ bool SetTimeLimits(Session& session, const TimeLimitEntry& entry) {
     session.stopLimit = utcSeconds(year, month, day, stop.hour, stop.minute, 0) - zone;
     session.timeLimitText = format(load_messages::kTimeLimitsText, start.hour, start.minute, stop.hour, stop.minute);
     return true;
+}
+
+void SetTimeLimitSeconds(Session& session, std::int64_t startSeconds, std::int64_t stopSeconds) {
+    if (stopSeconds < startSeconds) std::swap(startSeconds, stopSeconds);
+    session.startLimit = startSeconds;
+    session.stopLimit = stopSeconds;
+    const std::int64_t zone = static_cast<std::int64_t>(session.timezoneHours) * 3600;
+    const CalendarTime start = calendarFromMs((startSeconds + zone) * 1000);
+    const CalendarTime stop = calendarFromMs((stopSeconds + zone) * 1000);
+    session.timeLimitText = format(load_messages::kTimeLimitsText, start.hour, start.minute, stop.hour, stop.minute);
 }
 
 void ClearTimeLimits(Session& session) {

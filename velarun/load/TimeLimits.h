@@ -20,6 +20,10 @@ TimeLimitEntry presetTimeLimits(const Session& session, std::int64_t firstAnalys
 // their text. False, changing nothing, for a month of 0, an hour above 23 or a minute above 59.
 bool SetTimeLimits(Session& session, const TimeLimitEntry& entry);
 
+// Sets the limits to two UTC times in seconds, in ascending order, and their text (clicked in
+// the speed plot).
+void SetTimeLimitSeconds(Session& session, std::int64_t startSeconds, std::int64_t stopSeconds);
+
 // The dialog was cancelled: no limits.
 void ClearTimeLimits(Session& session);
 
