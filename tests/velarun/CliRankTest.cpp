@@ -146,7 +146,7 @@ TEST(CliRank, RanksAsTheReportOfAllFilesAndMergesPerFileDocuments) {
         arguments.insert(arguments.end(), files.begin(), files.end());
         return arguments;
     };
-    for (const char* category : {"8", "1", "15"}) {
+    for (const char* category : {"8", "1", "6"}) {  // 6 is not searched unless ranked
         SCOPED_TRACE(category);
         const std::string report =
             rankingOf(runProgram("velarun-cli", with({"report", "--category", category, "--ranking-averages", "3"})));
@@ -155,6 +155,17 @@ TEST(CliRank, RanksAsTheReportOfAllFilesAndMergesPerFileDocuments) {
             EXPECT_EQ(rankingOf(runProgram("velarun-cli", with({"rank", "--jobs", jobs, "--category", category,
                                                                 "--ranking-averages", "3"}))),
                       report);
+
+        // The JSON of the joint report ranks the same files in the same places.
+        const json joint = parsed(runProgram(
+            "velarun-cli", with({"report", "--json", "--category", category, "--ranking-averages", "3"})));
+        ASSERT_FALSE(joint.is_discarded());
+        ASSERT_EQ(joint.at("ranking").at("entries").size(), 4u);
+        for (const json& entry : joint.at("ranking").at("entries")) {
+            const std::string name = entry.at("file").get<std::string>();
+            const std::string row = printed("%3d  %s", entry.at("rank").get<int>(), name.substr(0, name.rfind('.')).c_str());
+            EXPECT_NE(report.find("\n" + row), std::string::npos) << row;
+        }
 
         // Each file's document, merged.
         const std::string folder = dir.path(std::string("documents") + category);

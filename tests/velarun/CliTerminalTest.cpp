@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,13 @@
 using namespace velarun::testing;
 
 namespace {
+
+std::string slurpFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // One fix a second from 2024-06-01 10:00:00 UTC (1717236000) at 20 knots.
 std::string steadyRide(TempDir& dir) {
@@ -96,6 +104,35 @@ TEST(CliTerminal, ExitCodesInHelpAndReadmeAreTheSameTable) {
     EXPECT_EQ(runProgram("velarun-cli", {}).exitCode, 106);
     EXPECT_EQ(runProgram("velarun-cli", {"report", "--rows", "x", "f.nmea"}).exitCode, 104);
     EXPECT_EQ(runProgram("velarun-cli", {"report", "--frobnicate", "f.nmea"}).exitCode, 109);
+}
+
+// A command never writes over a file it reads, however the file is named; the file stays as it
+// was and the exit code says the command failed.
+TEST(CliTerminal, WritingOverAnInputIsRefused) {
+    TempDir dir;
+    const std::string ride = steadyRide(dir);
+    const std::string original = slurpFile(ride);
+    std::filesystem::create_symlink(ride, dir.path("link.nmea"));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string target;
+    } cases[] = {
+        {{"export", "--type", "sbp", "-o", ride, ride}, ride},
+        {{"export", "--type", "gpx", "-o", dir.path("link.nmea"), ride}, dir.path("link.nmea")},
+        {{"kml", "-o", dir.path("sub/../ride.nmea"), ride}, dir.path("sub/../ride.nmea")},
+        {{"report", "--save", ride, ride}, ride},
+    };
+    std::filesystem::create_directories(dir.path("sub"));
+    for (const auto& c : cases) {
+        const ProgramResult result = runProgram("velarun-cli", c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.arguments[0];
+        EXPECT_EQ(result.err, "cannot write '" + c.target + "': it is one of the files being read!\n");
+        EXPECT_EQ(slurpFile(ride), original) << c.arguments[0];
+    }
+    // Bad numbers are refused like any value out of range.
+    for (const char* bad : {"nan", "NaN", "-nan", "inf", "5", "x"})
+        EXPECT_EQ(runProgram("velarun-cli", {"report", "--alpha-radius", bad, ride}).exitCode, 105) << bad;
+    EXPECT_EQ(runProgram("velarun-cli", {"report", "--alpha-radius", "25.5", ride}).exitCode, 0);
 }
 
 }  // namespace

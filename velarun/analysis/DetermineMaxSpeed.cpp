@@ -104,7 +104,8 @@ private:
         std::vector<int> categories;
         if (session_.fileCount == 1 || session_.averageTwoUnits) {
             for (int c = kCategoryCount - 1; c >= kCategoryMaximum; --c)
-                if (c == kCategoryMaximum || settings.categoryRequested[static_cast<std::size_t>(c)])
+                if (c == kCategoryMaximum || settings.categoryRequested[static_cast<std::size_t>(c)] ||
+                    (services_.rankEveryFile && c == settings.currentCategory))
                     categories.push_back(c);
         } else if (settings.currentCategory > kCategoryGates && settings.currentCategory < kCategoryCount) {
             // The gates category gets its rows and ranking from the gate analysis.

@@ -15,8 +15,8 @@ struct AnalysisServices {
     UserInterface& ui;
     Clock& clock;
     RunSearch* runSearch = nullptr;
-    // Also enter the runs of the shown category into the cross-file ranking when one file is
-    // loaded, so that rankings of files analysed one at a time can be merged.
+    // Also search the shown category and enter its runs into the cross-file ranking when one
+    // file is loaded, so that rankings of files analysed one at a time can be merged.
     bool rankEveryFile = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "velarun/cli/TimeLimitsOption.h"
 #include "velarun/model/AnalysisSettings.h"
+#include "velarun/model/Format.h"
 
 namespace velarun::cli {
 
@@ -40,6 +41,21 @@ std::string checkRequest(const std::string& text) {
     return requestedCategories(text).empty() ? "expected 'all' or categories 2 to 16 separated by commas" : "";
 }
 
+// A number within [lowest, highest]; "nan" is none (it passes every comparison).
+CLI::Validator finiteRange(double lowest, double highest) {
+    return CLI::Validator(
+        [=](const std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                const double value = std::stod(text, &used);
+                if (used == text.size() && value >= lowest && value <= highest) return "";
+            } catch (const std::exception&) {
+            }
+            return format("expected a number from %g to %g", lowest, highest);
+        },
+        format("FLOAT in [%g - %g]", lowest, highest));
+}
+
 std::string checkLimits(const std::string& text) {
     std::string error;
     TimeLimitsOption::parse(text, error);
@@ -63,7 +79,7 @@ void AnalysisOptions::addTo(CLI::App& command) {
         ->check(CLI::Range(0, 3));
     auto* gaussianFlag = command.add_flag("--gaussian", gaussian, "Gaussian error propagation");
     command.add_flag("--no-gaussian", noGaussian, "mean speed errors")->excludes(gaussianFlag);
-    command.add_option("--alpha-radius", alphaRadius, "alpha radius in metres")->check(CLI::Range(10.0, 100.0));
+    command.add_option("--alpha-radius", alphaRadius, "alpha radius in metres")->check(finiteRange(10.0, 100.0));
     command.add_option("--ranking-averages", rankingAverages, "values per file in the ranking")
         ->check(CLI::Range(1, 5));
     command.add_option("--min-speed", minSpeedKnots, "minimum analysis speed in knots")->check(CLI::Range(0, 30));

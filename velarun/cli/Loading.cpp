@@ -1,6 +1,11 @@
 #include "velarun/cli/Loading.h"
 
+#include <cstdio>
+
 #include "velarun/analysis/DetermineMaxSpeed.h"
+#include "velarun/export/ExportTexts.h"
+#include "velarun/export/SameFile.h"
+#include "velarun/model/Format.h"
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
 #include "velarun/session/OpenAndAnalyse.h"
@@ -67,6 +72,12 @@ bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<s
     request.prepare = [&](Session& fresh) { load.apply(fresh, app, ui); };
     request.adjust = [&](Session& loaded) { analysis.applyToDocument(loaded); };
     return open(request, app, session, ui);
+}
+
+bool writesOverInput(const std::string& target, const LoadOptions& options) {
+    if (target.empty() || !isOneOfFiles(target, options.files)) return false;
+    std::fprintf(stderr, "%s\n", format(export_texts::kTargetIsInput, target.c_str()).c_str());
+    return true;
 }
 
 void runOnAnalysedSession(const AnalysedLoadOptions& options, int& exitCode, const SessionWork& work) {

@@ -41,6 +41,10 @@ void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUse
 // The program settings of a command: the saved ones with the command's overrides.
 AppSettings commandProgramSettings(const AnalysisOptions& options);
 
+// True, after saying so, when `target` is one of the files to be read (compared as files, so
+// links and relative paths count): a command must not write over its own input.
+bool writesOverInput(const std::string& target, const LoadOptions& options);
+
 // What a command does with the analysed session; false when it failed.
 using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;
 

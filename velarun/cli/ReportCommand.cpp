@@ -48,6 +48,10 @@ void addReportCommand(CLI::App& app, int& exitCode) {
     command->add_flag("--json", options->json,
                       "print the results (and the ranking) as one JSON document instead of the text");
     command->callback([options, &exitCode] {
+        if (writesOverInput(options->savePath, options->files.load)) {
+            exitCode = 1;
+            return;
+        }
         // The JSON carries each file's ranking values also for one file, so that documents of
         // single files can be merged into the ranking of all of them.
         options->files.rankEveryFile = options->json;
