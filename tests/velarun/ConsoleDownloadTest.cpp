@@ -42,7 +42,7 @@ TEST(ConsoleToolRun, ExitCodesTimeOutsAndCancel) {
     ConsoleToolSetup setup{dir.path(""), runner, dir.path(""), {std::chrono::milliseconds(300), {}}};
     const std::string exits134 = writeScript(dir, "exits134", "exit 134");
     const std::string exits240 = writeScript(dir, "exits240", "exit 240");
-    const std::string hangs = writeScript(dir, "hangs", "sleep 30");
+    const std::string hangs = writeScript(dir, "hangs", "exec sleep 30");
     const std::string writesArgs = writeScript(dir, "writes", "printf '%s|' \"$@\" > \"$1\"");
 
     // Arguments arrive one by one, whatever they hold: no shell ever reads them.
@@ -62,7 +62,7 @@ TEST(ConsoleToolRun, ExitCodesTimeOutsAndCancel) {
     auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(RunConsoleTool(hangs, {"-X"}, setup, ui), -1);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{"'orvosync -X' did not finish within 0 seconds and was stopped!"});
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"'orvosync -X' did not finish within 1 seconds and was stopped!"});
 
     ui.messages.clear();
     setup.limits = {std::chrono::milliseconds(0), [] { return true; }};

@@ -247,6 +247,7 @@ TEST_F(TrackDownload, ConsoleToolLoggerLoadedLikeABinFile) {
 
     // The logger switched off: the dialog falls back to Garmin and nothing is loaded.
     ui.messages.clear();
+    ui.fileToSave = ChosenFile{dir.path("second.bin"), 0};
     logger.Configure([](orvosim::LoggerState&, orvosim::Faults& f) { f.silent = true; });
     EXPECT_FALSE(download(dialogReading({{"pts", logger.DevicePath(), ""}}, 1, DeviceType::ConsoleTool)));
     ASSERT_EQ(ui.messages.size(), 3u);

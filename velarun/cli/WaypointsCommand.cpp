@@ -65,7 +65,7 @@ void addWaypointsCommand(CLI::App& app, int& exitCode) {
         }
         probe.close();
         SpawnProcessRunner runner;
-        const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner};
+        const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner, {}};
         Session session;
         readWaypointFile(session, options->file, typeOf(options->file), ui, consoleTool);
         if (session.waypoints.empty()) {

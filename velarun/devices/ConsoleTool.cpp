@@ -44,7 +44,7 @@ int RunConsoleTool(const std::string& toolPath, const std::vector<std::string>& 
     const RunOutcome outcome = setup.runner.runLimited(toolPath, arguments, setup.limits);
     if (outcome.end == RunEnd::Cancelled) return texts::kNotStartedCode;
     if (outcome.end == RunEnd::TimedOut) {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(setup.limits.timeout).count();
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(setup.limits.timeout).count();
         ui.showMessage(format(texts::kTimedOut, consoleCommandText(arguments).c_str(), static_cast<int>(seconds)));
         return texts::kNotStartedCode;
     }

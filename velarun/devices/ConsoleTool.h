@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "velarun/platform/ProcessRunner.h"
@@ -17,10 +18,17 @@ inline constexpr std::chrono::minutes kConsoleToolTimeout{30};
 // Where the console tool is looked for, how it is started and where it leaves the files the
 // program asks it for.
 struct ConsoleToolSetup {
+    ConsoleToolSetup(std::string programFolder, ProcessRunner& runner, std::string dataFolder = {},
+                     RunLimits limits = {kConsoleToolTimeout, {}})
+        : programFolder(std::move(programFolder)),
+          runner(runner),
+          dataFolder(std::move(dataFolder)),
+          limits(std::move(limits)) {}
+
     std::string programFolder;  // the folder of the running program; empty when unknown
     ProcessRunner& runner;
     std::string dataFolder;     // the per-user folder for the tool's outputs; empty when unknown
-    RunLimits limits{kConsoleToolTimeout, {}};  // a run that takes longer, or is cancelled, is stopped
+    RunLimits limits;           // a run that takes longer, or is cancelled, is stopped
 };
 
 // The console tool beside the program, else on PATH. Without it, shows the not-found message

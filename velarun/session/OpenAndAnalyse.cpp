@@ -41,18 +41,22 @@ OpenOutcome OpenAndAnalyse(Session& document, const OpenRequest& request, OpenSe
     return openInto(document, fresh, request, services);
 }
 
-OpenOutcome ReopenAndAnalyse(Session& document, OpenServices& services, RunSearch* runSearch) {
+OpenRequest ReopenRequest(const Session& document, RunSearch* runSearch) {
     OpenRequest request;
     request.files = document.filePaths;
     request.runSearch = runSearch;
-    // As a load into the same document would: its settings stay, the load then sets its
-    // automatic ones again.
-    request.prepare = [&](Session& fresh) { CopyDocumentSettings(document, fresh); };
-    // The picture is the document's own (not copied): it goes back into whichever document
-    // remains.
-    BackgroundImage background = std::move(document.background);
-    const OpenOutcome outcome = OpenAndAnalyse(document, request, services);
-    document.background = std::move(background);
+    // The load then sets its automatic settings again, as a load into the same document did.
+    request.prepare = [&document](Session& fresh) { CopyDocumentSettings(document, fresh); };
+    return request;
+}
+
+OpenOutcome ReopenAndAnalyse(Session& document, OpenServices& services, RunSearch* runSearch) {
+    Session reloaded;
+    const OpenOutcome outcome = OpenAndAnalyse(reloaded, ReopenRequest(document, runSearch), services);
+    if (outcome != OpenOutcome::Opened) return outcome;
+    // The picture is the document's own (not copied): it moves into the new one.
+    reloaded.background = std::move(document.background);
+    document = std::move(reloaded);
     return outcome;
 }
 

@@ -49,9 +49,12 @@ enum class OpenOutcome { Opened, Failed, Cancelled };
 // it as it was. Messages of work that was cancelled are not shown.
 OpenOutcome OpenAndAnalyse(Session& document, const OpenRequest& request, OpenServices& services);
 
-// The document's own files read again into a new document that keeps the document's settings,
-// as a load into the same document would (after a setting that acts while reading changed);
-// `document` is replaced only on success.
+// The request that reads the document's own files again into a new document keeping the
+// document's settings, as a load into the same document would (after a setting that acts while
+// reading changed). It reads `document` while it runs; the background picture is not copied.
+OpenRequest ReopenRequest(const Session& document, RunSearch* runSearch = nullptr);
+
+// Runs the reopen request; `document` is replaced only on success and keeps its picture.
 OpenOutcome ReopenAndAnalyse(Session& document, OpenServices& services, RunSearch* runSearch = nullptr);
 
 // The analysis again with the document's current settings (after a switch changed).

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/SaveResults.h"
 #include "velarun/export/KmlExport.h"
 #include "velarun/export/TrackExport.h"
@@ -57,7 +58,11 @@ MainWindow::MainWindow(AppSettings& app, QtUserInterface& ui, QWidget* parent)
     updateCommands();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // Sub-windows closing during destruction must not reach the rules of actions already gone.
+    disconnect(area_, nullptr, this, nullptr);
+    rules_.clear();
+}
 
 QAction* MainWindow::command(Menu which, const char* text, void (MainWindow::*slot)(), const QKeySequence& key) {
     QAction* action = menus_.at(which)->addAction(commandText(text));
@@ -186,7 +191,7 @@ void MainWindow::saveResults() {
     if (document == nullptr) return;
     // The gate report is saved by the gate analysis, which brings its own command.
     if (document->session().analysis.currentCategory == kCategoryGates) return;
-    const auto chosen = ui_.chooseFileToSave(texts::kResultFileTypeList, 0, texts::kResultDefaultName);
+    const auto chosen = ui_.chooseFileToSave(resultFileTypes(), 0, analysis_texts::kResultFileName);
     // A file that cannot be created is skipped without a word.
     if (chosen) SaveResults(textToSave(document->session()), chosen->path);
 }
@@ -195,7 +200,7 @@ void MainWindow::loadWaypoints() {
     Document* document = activeDocument();
     if (document == nullptr) return;
     SpawnProcessRunner runner;
-    const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner};
+    const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner, {}};
     ReadWaypoints(document->mutableSession(), ui_, consoleTool);
     emit document->changed();
 }

@@ -46,9 +46,6 @@ inline constexpr const char* kFilterCaption = "Filter Settings";
 inline constexpr const char* kTimeLimitCaption = "Enter Start- & Stop-Time";
 inline constexpr const char* kAboutCaption = "About Velarun";
 
-// Save Results.
-inline constexpr const char* kResultDefaultName = "ranking.txt";
-
 // The type list of the open command, in its order.
 inline const std::vector<FileType> kOpenFileTypes{
     {"all GPS-Files (*.gpx,*.xml,*.sml,*.txt,*.pos,*.nmea,*.sbn,*.sbp,*.bin,*.ubx,*.ubz,*.tk1,*.tk2,*.fit,*.oao,*.gpy)",
@@ -61,9 +58,6 @@ inline const std::vector<FileType> kOpenFileTypes{
     {"SML-Files (*.sml)", "*.sml"},
     {"All Files (*.*)", "*"},
 };
-
-inline const std::vector<FileType> kResultFileTypeList{{"GPS Result-filenames (*.txt)", "*.txt"},
-                                                       {"All Files (*.*)", "*"}};
 
 inline constexpr const char* kAcceleratorList =
     "Ctrl+O\tOpen...\n"

@@ -18,7 +18,9 @@ TextWindow::TextWindow(const QString& caption, QWidget* owner) : QDialog(owner) 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(edit_);
-    resize(640, 480);
+    // Wide enough for a ranking line of five values.
+    const int column = edit_->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+    resize(column * 112 + 40, 480);
 }
 
 TextWindow* TextWindow::showFor(QWidget* owner, const QString& caption, const std::string& text) {

@@ -31,12 +31,19 @@ OpenOutcome Document::open(const std::vector<std::string>& files) {
 
 OpenOutcome Document::reload() {
     OpenOutcome outcome = OpenOutcome::Failed;
+    // As open(): the worker reads this document's settings but writes only its own.
+    Session reloaded;
+    const OpenRequest request = ReopenRequest(session_);
     const AppSettings app = app_;
     runInBackground(window_, ui_, tr("Loading..."), true, [&] {
         OpenServices services{ui_, clock_, app, {}};
-        outcome = ReopenAndAnalyse(session_, services);
+        outcome = OpenAndAnalyse(reloaded, request, services);
     });
-    if (outcome == OpenOutcome::Opened) afterLoad();
+    if (outcome == OpenOutcome::Opened) {
+        reloaded.background = std::move(session_.background);
+        session_ = std::move(reloaded);
+        afterLoad();
+    }
     return outcome;
 }
 

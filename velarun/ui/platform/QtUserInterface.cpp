@@ -15,17 +15,19 @@ namespace {
 
 QString fromCore(const std::string& text) { return QString::fromStdString(text); }
 
-// A filter text the dialog shows with our description but Qt can parse: the description keeps
-// its own words, the patterns follow in brackets.
+// A filter text Qt can parse: the description as the program words it, then the patterns in
+// brackets (the dialogs hide that last part, so a person sees the description alone).
 QString nameFilter(const FileType& type) {
     QString patterns = fromCore(type.patterns);
     patterns.replace(';', ' ');
     return fromCore(type.description) + " (" + patterns + ")";
 }
 
-int chosenTypeIndex(const QStringList& filters, const QString& selected, int fallback) {
-    const qsizetype index = filters.indexOf(selected);
-    return index >= 0 ? static_cast<int>(index) : fallback;
+// The dialog gives back the filter as it shows it: with the patterns hidden, the description.
+int chosenTypeIndex(const std::vector<FileType>& types, const QString& selected, int fallback) {
+    for (std::size_t k = 0; k < types.size(); ++k)
+        if (selected == nameFilter(types[k]) || selected == fromCore(types[k].description)) return static_cast<int>(k);
+    return fallback;
 }
 
 }  // namespace
@@ -85,6 +87,7 @@ std::vector<std::string> QtUserInterface::chooseFilesToOpen(const std::vector<Fi
     std::vector<std::string> paths;
     onGuiThread([&] {
         QFileDialog dialog(window_);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::ExistingFiles);
         dialog.setNameFilters(nameFilters(types));
         if (dialog.exec() != QDialog::Accepted) return;
@@ -97,13 +100,14 @@ std::optional<ChosenFile> QtUserInterface::chooseFileToOpen(const std::vector<Fi
     std::optional<ChosenFile> chosen;
     onGuiThread([&] {
         QFileDialog dialog(window_);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setFileMode(QFileDialog::ExistingFile);
         const QStringList filters = nameFilters(types);
         dialog.setNameFilters(filters);
         if (defaultType >= 0 && defaultType < filters.size()) dialog.selectNameFilter(filters[defaultType]);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = ChosenFile{dialog.selectedFiles().front().toStdString(),
-                            chosenTypeIndex(filters, dialog.selectedNameFilter(), defaultType)};
+                            chosenTypeIndex(types, dialog.selectedNameFilter(), defaultType)};
     });
     return chosen;
 }
@@ -113,6 +117,7 @@ std::optional<ChosenFile> QtUserInterface::chooseFileToSave(const std::vector<Fi
     std::optional<ChosenFile> chosen;
     onGuiThread([&] {
         QFileDialog dialog(window_);
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         const QStringList filters = nameFilters(types);
@@ -123,7 +128,7 @@ std::optional<ChosenFile> QtUserInterface::chooseFileToSave(const std::vector<Fi
         if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
         chosen = ChosenFile{dialog.selectedFiles().front().toStdString(),
-                            chosenTypeIndex(filters, dialog.selectedNameFilter(), defaultType)};
+                            chosenTypeIndex(types, dialog.selectedNameFilter(), defaultType)};
     });
     return chosen;
 }

@@ -120,7 +120,7 @@ QWidget* FormView::buildLeftSide() {
     lists->addWidget(pointList_);
     lists->setStretchFactor(1, 2);
 
-    filters_ = checkBox("Filters", "filters");
+    filters_ = checkBox("Filters", "Filters");
     connect(filters_, &QCheckBox::toggled, this, [this](bool on) {
         if (refreshing_) return;
         document_.mutableSession().analysis.filtersOn = on;
@@ -275,12 +275,11 @@ QWidget* FormView::buildDisplay() {
         switches->addWidget(box);
         connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
             if (refreshing_) return;
-            // "Tracks", "Pnts", "Dop.", "Vic." and "Ovl." show one thing at a time.
-            const std::array exclusive{tracks_, points_, dop_, vicinity_, overlay_};
-            if (on && std::find(exclusive.begin(), exclusive.end(), box) != exclusive.end()) {
+            // "Vic." and "Ovl." exclude each other.
+            QCheckBox* other = box == vicinity_ ? overlay_ : box == overlay_ ? vicinity_ : nullptr;
+            if (on && other != nullptr) {
                 refreshing_ = true;
-                for (QCheckBox* other : exclusive)
-                    if (other != box) other->setChecked(false);
+                other->setChecked(false);
                 refreshing_ = false;
             }
             displaySwitched();
@@ -534,7 +533,9 @@ void FormView::userWindowChanged(int category, double window) {
     settings.categoryWindow[index] = window;
     // The results of the old window are no longer valid.
     settings.categoryRequested[index] = false;
-    if (settings.currentCategory == category) selectResultMode(category);
+    if (settings.currentCategory != category) return;
+    settings.categoryRequested[index] = true;
+    document_.reanalyse();
 }
 
 void FormView::displaySwitched() {
