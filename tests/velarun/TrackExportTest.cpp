@@ -528,6 +528,17 @@ TEST_F(TrackExport, Failures) {
         EXPECT_TRUE(ui.messages.empty());
     }
 
+    // Never over a file the points were read from, whatever name leads to it.
+    ui.messages.clear();
+    const std::string input = dir.write("ride.sbp", "the logger's only copy");
+    session.filePaths = {input};
+    ui.fileToSave = ChosenFile{dir.path("./ride.sbp"), kSbp};
+    EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"cannot write '" + dir.path("./ride.sbp") +
+                                                    "': it is one of the files being read!"});
+    EXPECT_EQ(readFile(input), "the logger's only copy");
+
+    ui.messages.clear();
     session.selectedSegments.clear();
     EXPECT_FALSE(SaveTrackpoints(trackExportInput(session), ui));
     Session empty;

@@ -104,7 +104,8 @@ private:
         std::vector<int> categories;
         if (session_.fileCount == 1 || session_.averageTwoUnits) {
             for (int c = kCategoryCount - 1; c >= kCategoryMaximum; --c)
-                if (c == kCategoryMaximum || settings.categoryRequested[static_cast<std::size_t>(c)])
+                if (c == kCategoryMaximum || settings.categoryRequested[static_cast<std::size_t>(c)] ||
+                    (services_.rankEveryFile && c == settings.currentCategory))
                     categories.push_back(c);
         } else if (settings.currentCategory > kCategoryGates && settings.currentCategory < kCategoryCount) {
             // The gates category gets its rows and ranking from the gate analysis.
@@ -161,7 +162,9 @@ private:
             set.startOver(false);
             set.segment1 = rangeOf(segment);
             if (!collect(category, segment, set.device1)) return false;
-            if (session_.fileCount > 1) feedRanking(category, set, segment);
+            if (session_.fileCount > 1 ||
+                (services_.rankEveryFile && category == session_.analysis.currentCategory))
+                feedRanking(category, set, segment);
             takeRuns(category, set, {segment, segment});
         }
         return true;

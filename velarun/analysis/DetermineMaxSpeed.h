@@ -15,6 +15,9 @@ struct AnalysisServices {
     UserInterface& ui;
     Clock& clock;
     RunSearch* runSearch = nullptr;
+    // Also search the shown category and enter its runs into the cross-file ranking when one
+    // file is loaded, so that rankings of files analysed one at a time can be merged.
+    bool rankEveryFile = false;
 };
 
 // The full analysis of the selected data: speeds and status of every point, the best runs of

@@ -18,19 +18,18 @@ namespace {
 constexpr double kKnot = 1.852;
 constexpr std::size_t kMaxRankingName = 259;
 
-// A course of several gates is ranked by time, lowest first; everything else by speed.
-bool isTimeRanking(const Session& session) {
-    const int points = session.gates.gatePointCount;
-    return session.analysis.currentCategory == kCategoryGates && points >= 3 && points != 4;
-}
-
 bool isBuoyCourse(const Session& session) {
     return session.analysis.currentCategory == kCategoryGates && session.gates.gatePointCount == 4 &&
            !session.gates.entryGate;
 }
 
-// Speeds average over all n slots, a missing one counting 0; times over the filled slots only,
-// as a missing pass is no time of 0 s.
+}  // namespace
+
+bool isTimeRanking(const Session& session) {
+    const int points = session.gates.gatePointCount;
+    return session.analysis.currentCategory == kCategoryGates && points >= 3 && points != 4;
+}
+
 double averageOf(const RankingEntry& entry, int n, bool timeRanking) {
     double sum = 0.0;
     int filled = 0;
@@ -42,6 +41,21 @@ double averageOf(const RankingEntry& entry, int n, bool timeRanking) {
     if (timeRanking) return filled > 0 ? sum / filled : 0.0;
     return sum / n;
 }
+
+std::vector<std::size_t> rankingOrder(const Session& session, int n) {
+    const bool timeRanking = isTimeRanking(session);
+    const std::vector<RankingEntry>& entries = session.results.ranking.entries;
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const double left = averageOf(entries[a], n, timeRanking);
+        const double right = averageOf(entries[b], n, timeRanking);
+        return timeRanking ? left < right : left > right;
+    });
+    return order;
+}
+
+namespace {
 
 // Cuts or pads a text to a number of characters (UTF-8 sequences count as one).
 std::string fitToWidth(const std::string& text, int width) {
@@ -126,16 +140,9 @@ std::string rowValues(const RankingEntry& entry, bool timeRanking, int n) {
 std::string rankingText(const Session& session, int n) {
     const bool timeRanking = isTimeRanking(session);
     const std::vector<RankingEntry>& entries = session.results.ranking.entries;
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        const double left = averageOf(entries[a], n, timeRanking);
-        const double right = averageOf(entries[b], n, timeRanking);
-        return timeRanking ? left < right : left > right;
-    });
     std::string text = title(session, n) + kRankHead + columnHeads(timeRanking, n);
     int rank = 1;
-    for (const std::size_t k : order) {
+    for (const std::size_t k : rankingOrder(session, n)) {
         text += format(kRankStart, rank++, fitToWidth(withoutExtension(entries[k].fileName), kRankNameWidth).c_str());
         text += rowValues(entries[k], timeRanking, n);
     }

@@ -75,14 +75,9 @@ std::string row(Session& session, int category, BestRun& run, bool twoDevices) {
     return format(kRow, end.hour, end.minute, end.second, run.length, run.speed / unit);
 }
 
-// Means of the best 2, 3 and 5 rows in km/h and knots; missing rows count as 0.
 std::string averages(const BestRun* rows, int maxRows) {
-    double best[5] = {0, 0, 0, 0, 0};
-    for (int k = 0; k < 5 && k < maxRows && k < kBestRunRows; ++k) best[k] = rows[k].speed;
-    const double a2 = (best[0] + best[1]) / 2;
-    const double sum3 = best[0] + best[1] + best[2];
-    const double a5 = (best[0] + best[1] + best[2] + best[3] + best[4]) / 5;
-    return format(kAverages, a2, a2 / kKnot, sum3 / 3, sum3 / 5.556, a5, a5 / kKnot);
+    const BestRowAverages a = bestRowAverages(rows, maxRows);
+    return format(kAverages, a.kmh2, a.knots2, a.kmh3, a.knots3, a.kmh5, a.knots5);
 }
 
 std::string section(Session& session, int category, bool twoDevices, int maxRows) {
@@ -98,6 +93,21 @@ std::string section(Session& session, int category, bool twoDevices, int maxRows
 }
 
 }  // namespace
+
+BestRowAverages bestRowAverages(const BestRun* rows, int maxRows) {
+    double best[5] = {0, 0, 0, 0, 0};
+    for (int k = 0; k < 5 && k < maxRows && k < kBestRunRows; ++k) best[k] = rows[k].speed;
+    const double a2 = (best[0] + best[1]) / 2;
+    const double sum3 = best[0] + best[1] + best[2];
+    const double a5 = (best[0] + best[1] + best[2] + best[3] + best[4]) / 5;
+    return {a2, a2 / kKnot, sum3 / 3, sum3 / 5.556, a5, a5 / kKnot};
+}
+
+std::string categoryLabel(const Session& session, int category) {
+    std::string text = heading(session, category);
+    text.erase(0, text.find_first_not_of('\n'));
+    return text.substr(0, text.rfind(':'));
+}
 
 const char* unitLabel(double unitFactor) {
     if (unitFactor < 1.5) return kUnitKmh;

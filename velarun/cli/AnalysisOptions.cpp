@@ -3,7 +3,9 @@
 #include <map>
 #include <sstream>
 
+#include "velarun/cli/TimeLimitsOption.h"
 #include "velarun/model/AnalysisSettings.h"
+#include "velarun/model/Format.h"
 
 namespace velarun::cli {
 
@@ -39,6 +41,27 @@ std::string checkRequest(const std::string& text) {
     return requestedCategories(text).empty() ? "expected 'all' or categories 2 to 16 separated by commas" : "";
 }
 
+// A number within [lowest, highest]; "nan" is none (it passes every comparison).
+CLI::Validator finiteRange(double lowest, double highest) {
+    return CLI::Validator(
+        [=](const std::string& text) -> std::string {
+            try {
+                std::size_t used = 0;
+                const double value = std::stod(text, &used);
+                if (used == text.size() && value >= lowest && value <= highest) return "";
+            } catch (const std::exception&) {
+            }
+            return format("expected a number from %g to %g", lowest, highest);
+        },
+        format("FLOAT in [%g - %g]", lowest, highest));
+}
+
+std::string checkLimits(const std::string& text) {
+    std::string error;
+    TimeLimitsOption::parse(text, error);
+    return error;
+}
+
 }  // namespace
 
 void AnalysisOptions::addTo(CLI::App& command) {
@@ -56,7 +79,7 @@ void AnalysisOptions::addTo(CLI::App& command) {
         ->check(CLI::Range(0, 3));
     auto* gaussianFlag = command.add_flag("--gaussian", gaussian, "Gaussian error propagation");
     command.add_flag("--no-gaussian", noGaussian, "mean speed errors")->excludes(gaussianFlag);
-    command.add_option("--alpha-radius", alphaRadius, "alpha radius in metres")->check(CLI::Range(10.0, 100.0));
+    command.add_option("--alpha-radius", alphaRadius, "alpha radius in metres")->check(finiteRange(10.0, 100.0));
     command.add_option("--ranking-averages", rankingAverages, "values per file in the ranking")
         ->check(CLI::Range(1, 5));
     command.add_option("--min-speed", minSpeedKnots, "minimum analysis speed in knots")->check(CLI::Range(0, 30));
@@ -68,7 +91,10 @@ void AnalysisOptions::addTo(CLI::App& command) {
         ->check(CLI::Range(1, 400));
     command.add_option("--request", request, "also search these categories: CAT[,CAT...] or all")
         ->check(CLI::Validator(checkRequest, "CAT[,CAT...]|all"));
-    command.add_option("--limits", limits, "time limits START,STOP in UTC seconds")->delimiter(',')->expected(2);
+    command.add_option("--limits", limits,
+                     "time limits START,STOP: UTC seconds since 1970, ISO 8601 date-times (2022-04-11T11:20:00Z) "
+                     "or clock times HH:MM[:SS] in UTC on the first day of the data")
+        ->check(CLI::Validator(checkLimits, "START,STOP"));
     command.add_option("--doppler-variant", dopplerVariant, "0 ground speed, 1 3-D solution, 2 earth-centred")
         ->check(CLI::Range(0, 2));
     command.add_flag("--reference-search", referenceSearch,
@@ -102,10 +128,10 @@ void AnalysisOptions::applyToDocument(Session& session) const {
     if (dopplerVariant) settings.dopplerVariant = *dopplerVariant;
     if (request)
         for (int c : requestedCategories(*request)) settings.categoryRequested[static_cast<std::size_t>(c)] = true;
-    if (limits.size() == 2) {
-        session.startLimit = limits[0];
-        session.stopLimit = limits[1];
-    }
+    std::string error;
+    if (limits)
+        if (const std::optional<TimeLimitsOption> parsed = TimeLimitsOption::parse(*limits, error))
+            parsed->applyTo(session);
 }
 
 }  // namespace velarun::cli

@@ -35,7 +35,7 @@ struct AnalysisOptions {
     std::optional<int> maxSpeedErrorTenths;
     std::optional<int> maxAccelTenths;
     std::optional<std::string> request;
-    std::vector<std::int64_t> limits;
+    std::optional<std::string> limits;  // see TimeLimitsOption
     std::optional<int> dopplerVariant;
     bool referenceSearch = false;
 

@@ -13,5 +13,7 @@ void addKmlCommand(CLI::App& app, int& exitCode);
 void addWaypointsCommand(CLI::App& app, int& exitCode);
 void addUploadCommand(CLI::App& app, int& exitCode);
 void addLoginCommand(CLI::App& app, int& exitCode);
+void addFormatsCommand(CLI::App& app, int& exitCode);
+void addRankCommand(CLI::App& app, int& exitCode);
 
 }  // namespace velarun::cli

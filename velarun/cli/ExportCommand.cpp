@@ -34,6 +34,10 @@ void addExportCommand(CLI::App& app, int& exitCode) {
     command->add_option("-o,--output", options->output, "file to write")->required();
     command->add_flag("--time-range", options->timeRange, "write only the points within the time limits (--limits)");
     command->callback([options, &exitCode] {
+        if (writesOverInput(options->output, options->files.load)) {
+            exitCode = 1;
+            return;
+        }
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
             ui.presetFile(options->output, kTypePatterns.at(options->type));
             ui.answer(export_texts::kTimeRangeQuestion, options->timeRange);

@@ -26,6 +26,10 @@ void addKmlCommand(CLI::App& app, int& exitCode) {
     command->add_option("-o,--output", options->output, "file to write")->required();
     command->add_flag("--speed-elevation", options->speedElevation, "the speed in knots as the height of each point");
     command->callback([options, &exitCode] {
+        if (writesOverInput(options->output, options->files.load)) {
+            exitCode = 1;
+            return;
+        }
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
             ui.answer(export_texts::kSpeedElevationQuestion, options->speedElevation);
             if (WriteKml(options->output, session.selectedSegments, segmentPointCounts(session),

@@ -1,6 +1,11 @@
 #include "velarun/cli/Loading.h"
 
+#include <cstdio>
+
 #include "velarun/analysis/DetermineMaxSpeed.h"
+#include "velarun/export/ExportTexts.h"
+#include "velarun/export/SameFile.h"
+#include "velarun/model/Format.h"
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
 #include "velarun/session/OpenAndAnalyse.h"
@@ -44,21 +49,35 @@ void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUse
     const AppSettings app = commandProgramSettings(options.analysis);
     SystemClock clock;
     ReferenceRunSearch reference;
-    AnalysisServices services{ui, clock, options.analysis.referenceSearch ? &reference : nullptr};
+    AnalysisServices services{ui, clock, options.analysis.referenceSearch ? &reference : nullptr,
+                              options.rankEveryFile};
     DetermineMaxSpeed(session, app, app.maxRows, services);
 }
 
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui) {
+    return loadAndAnalyseFiles(options, options.load.files, loadProgramSettings(), session, ui);
+}
+
+bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<std::string>& files,
+                         const AppSettings& saved, Session& session, TerminalUserInterface& ui) {
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
-    const AppSettings app = commandProgramSettings(analysis);
+    AppSettings app = saved;
+    analysis.applyToProgram(app);
     ReferenceRunSearch reference;
     OpenRequest request;
-    request.files = load.files;
+    request.files = files;
+    request.rankEveryFile = options.rankEveryFile;
     request.runSearch = analysis.referenceSearch ? &reference : nullptr;
     request.prepare = [&](Session& fresh) { load.apply(fresh, app, ui); };
     request.adjust = [&](Session& loaded) { analysis.applyToDocument(loaded); };
     return open(request, app, session, ui);
+}
+
+bool writesOverInput(const std::string& target, const LoadOptions& options) {
+    if (target.empty() || !isOneOfFiles(target, options.files)) return false;
+    std::fprintf(stderr, "%s\n", format(export_texts::kTargetIsInput, target.c_str()).c_str());
+    return true;
 }
 
 void runOnAnalysedSession(const AnalysedLoadOptions& options, int& exitCode, const SessionWork& work) {

@@ -19,6 +19,8 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
 struct AnalysedLoadOptions {
     LoadOptions load;
     AnalysisOptions analysis;
+    // Enter the shown category's runs into the ranking also for one file (not an option).
+    bool rankEveryFile = false;
 
     void addTo(CLI::App& command);
 };
@@ -27,12 +29,21 @@ struct AnalysedLoadOptions {
 // the program and setting the options there would.
 bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
 
+// The same for the given files under program settings read before (the options' own changes
+// to them are made here): safe to run for several sessions at once.
+bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<std::string>& files,
+                         const AppSettings& saved, Session& session, TerminalUserInterface& ui);
+
 // Runs the whole analysis of the loaded session again with the command's settings, as a
 // setting changed on the program's view does.
 void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUserInterface& ui);
 
 // The program settings of a command: the saved ones with the command's overrides.
 AppSettings commandProgramSettings(const AnalysisOptions& options);
+
+// True, after saying so, when `target` is one of the files to be read (compared as files, so
+// links and relative paths count): a command must not write over its own input.
+bool writesOverInput(const std::string& target, const LoadOptions& options);
 
 // What a command does with the analysed session; false when it failed.
 using SessionWork = std::function<bool(Session& session, TerminalUserInterface& ui)>;

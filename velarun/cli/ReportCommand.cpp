@@ -9,6 +9,7 @@
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
+#include "velarun/export/ResultsJson.h"
 
 namespace velarun::cli {
 
@@ -18,6 +19,7 @@ struct ReportOptions {
     AnalysedLoadOptions files;
     GateOptions gates;
     std::string savePath;
+    bool json = false;
 };
 
 // What the command prints: the buoy positions when asked; the gate report, as "Save Results"
@@ -43,14 +45,24 @@ void addReportCommand(CLI::App& app, int& exitCode) {
     options->files.addTo(*command);
     options->gates.addTo(*command);
     command->add_option("--save", options->savePath, "also write the text to this file, with CR LF line ends");
+    command->add_flag("--json", options->json,
+                      "print the results (and the ranking) as one JSON document instead of the text");
     command->callback([options, &exitCode] {
+        if (writesOverInput(options->savePath, options->files.load)) {
+            exitCode = 1;
+            return;
+        }
+        // The JSON carries each file's ranking values also for one file, so that documents of
+        // single files can be merged into the ranking of all of them.
+        options->files.rankEveryFile = options->json;
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
             const AppSettings settings = commandProgramSettings(options->files.analysis);
             const bool applied = options->gates.apply(session, settings, ui, [&](Session& analysed) {
                 reanalyse(options->files, analysed, ui);
             });
             if (!applied) return false;
-            const std::optional<std::string> text = reportText(*options, session, settings, ui);
+            const std::optional<std::string> text =
+                options->json ? resultsJson(session).dump(2) + "\n" : reportText(*options, session, settings, ui);
             if (!text) return true;
             std::fwrite(text->data(), 1, text->size(), stdout);
             if (options->savePath.empty() || SaveResults(*text, options->savePath)) return true;

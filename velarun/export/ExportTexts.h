@@ -14,6 +14,8 @@ inline constexpr const char* kNoTrackpoints = "parameter error (no trackpoints, 
 inline constexpr const char* kTimeRangeQuestion = "save selected timerange only";
 inline constexpr const char* kCannotOpenForWriting = "cannot open '%s' for writing!";
 inline constexpr const char* kCannotWriteBinary = "cannot write binary file!";
+// Writing over a file of the session would lose the points the export leaves out.
+inline constexpr const char* kTargetIsInput = "cannot write '%s': it is one of the files being read!";
 
 // KML.
 inline constexpr const char* kCannotOpenKml = "cannot open '%s'!";

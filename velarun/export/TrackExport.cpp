@@ -5,6 +5,7 @@
 
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/FileTypes.h"
+#include "velarun/export/SameFile.h"
 #include "velarun/export/SegmentRanges.h"
 #include "velarun/export/TrackWriter.h"
 #include "velarun/model/Format.h"
@@ -78,6 +79,7 @@ TrackExportInput trackExportInput(const Session& session) {
     input.stopLimit = session.stopLimit;
     input.identity = session.identity;
     input.intervalMs = session.sampleIntervalMs.empty() ? 0 : session.sampleIntervalMs.front();
+    input.sourcePaths = session.filePaths;
     return input;
 }
 
@@ -94,6 +96,10 @@ bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui) {
     const bool limited = input.offerTimeLimits && input.startLimit != 0 && input.stopLimit != 0 &&
                          ui.askYesNo(texts::kTimeRangeQuestion);
 
+    if (isOneOfFiles(chosen->path, input.sourcePaths)) {
+        ui.showMessage(format(texts::kTargetIsInput, chosen->path.c_str()));
+        return false;
+    }
     OutputFile file;
     const auto mode = *type == TrackFormat::Sbp ? OutputFile::Mode::Binary : OutputFile::Mode::Text;
     if (!file.open(chosen->path, mode)) {

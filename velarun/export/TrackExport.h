@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "velarun/model/FileDataFlags.h"
@@ -39,6 +40,7 @@ struct TrackExportInput {
     std::uint32_t unitNumber = 0;  // of a receiver just downloaded; 0 = none
     bool offerTimeLimits = true;   // false after a device download
     bool gpxFirst = false;         // GPX heads the type list (after a Garmin download)
+    std::vector<std::string> sourcePaths;  // the files the points were read from: never written over
 };
 
 // The input of the "Save Trackpoints" command: the document as it stands.

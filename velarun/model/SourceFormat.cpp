@@ -50,6 +50,13 @@ std::optional<SourceFormat> formatForExtensionPrefix(std::string_view extension)
     return std::nullopt;
 }
 
+std::vector<std::string_view> extensionsOf(SourceFormat format) {
+    std::vector<std::string_view> extensions;
+    for (const auto& [name, f] : kExtensions)
+        if (f == format) extensions.push_back(name);
+    return extensions;
+}
+
 bool isBinaryFormat(SourceFormat f) {
     switch (f) {
         case SourceFormat::Gpx:

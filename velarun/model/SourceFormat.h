@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace velarun {
 
@@ -37,6 +38,10 @@ std::optional<SourceFormat> formatForExtension(std::string_view extension);
 // Format of an extension as the reading loop maps it: only the first three characters after
 // the dot count (four for "nmea"), so "gpx2" still reads as GPX.
 std::optional<SourceFormat> formatForExtensionPrefix(std::string_view extension);
+
+// The extensions (without the dot, lower case) that select a format, in the order they are
+// offered.
+std::vector<std::string_view> extensionsOf(SourceFormat format);
 
 // Formats read in binary mode; every other one is read as text lines.
 bool isBinaryFormat(SourceFormat f);

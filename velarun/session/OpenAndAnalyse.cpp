@@ -10,7 +10,7 @@ namespace {
 
 OpenOutcome openInto(Session& document, Session& fresh, const OpenRequest& request, OpenServices& services) {
     CancellableUserInterface ui(services.ui, services.cancelled);
-    AnalysisServices analysis{ui, services.clock, request.runSearch};
+    AnalysisServices analysis{ui, services.clock, request.runSearch, request.rankEveryFile};
     const AppSettings& app = services.app;
     LoadServices load{ui, app, {}, {}};
     if (request.analyse) {

@@ -25,6 +25,8 @@ struct OpenRequest {
     bool analyse = true;
     // The search of candidate runs; the fast one when null.
     RunSearch* runSearch = nullptr;
+    // Enter the shown category's runs into the ranking also when one file is loaded.
+    bool rankEveryFile = false;
     // Services for matching a recent background picture after loading; no match when null.
     ImageServices* images = nullptr;
 };
