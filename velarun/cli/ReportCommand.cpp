@@ -27,9 +27,9 @@ std::optional<std::string> reportText(const ReportOptions& options, Session& ses
                                       TerminalUserInterface& ui) {
     if (options.gates.buoyPositions) return buoyPositionsText(session.gates, CCruncher());
     if (!options.gates.gateFile.empty() && session.analysis.currentCategory == kCategoryGates) {
-        std::string report;
-        if (!runGateAnalysis(session, app, ui, true, &report)) return std::nullopt;
-        return report;
+        GateAnalysisOutcome outcome = runGateAnalysis(session, app, ui, true);
+        if (!outcome.ran) return std::nullopt;
+        return std::move(outcome.report);
     }
     return textToSave(session);
 }

@@ -4,6 +4,8 @@
 
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
+#include "velarun/cli/GateOptions.h"
+#include "velarun/export/upload/GatePassesOf.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/cli/SystemClock.h"
 #include "velarun/export/upload/UploadResults.h"
@@ -18,6 +20,7 @@ namespace {
 
 struct UploadOptions {
     AnalysedLoadOptions files;
+    GateOptions gates;
     std::string target;
     bool dryRun = false;
     bool passwordFromStdin = false;
@@ -66,6 +69,12 @@ bool upload(const UploadOptions& options, Session& session, TerminalUserInterfac
     SystemClock clock;
     UploadServices services{ui, dialogs, http, credentials, clock, ReadUploadConfig(settings), userDataFolder(),
                             {}, {}, {}};
+    GateAnalysisOutcome lastGates;
+    services.gateAnalysis = [&](Session& analysed, const AppSettings& settingsNow) {
+        lastGates = runGateAnalysis(analysed, settingsNow, ui, false);
+    };
+    services.gatePasses = [&](const Session& analysed) { return gatePassesOf(analysed, lastGates); };
+    if (!options.gates.apply(session, app, ui, [&](Session&) {})) return false;
     if (options.dryRun)
         services.dryRun = [](const std::string& body) {
             std::fputs(body.c_str(), stdout);
@@ -80,6 +89,7 @@ void addUploadCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<UploadOptions>();
     CLI::App* command = app.add_subcommand("upload", "send the results of a session to a ranking service or league");
     options->files.addTo(*command);
+    options->gates.addGateFileTo(*command);
     command
         ->add_option("--target", options->target,
                      "GPSSpeedSurfing, GPSKiteSurfing, GPSIceSailing, SpeedLeagueNorth, SpeedLeagueIsland or custom")
