@@ -1,10 +1,9 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <optional>
 #include <string>
-
-#include <CLI/CLI.hpp>
 
 #include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/cli/TerminalUserInterface.h"

@@ -46,9 +46,8 @@ void addReportCommand(CLI::App& app, int& exitCode) {
     command->callback([options, &exitCode] {
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
             const AppSettings settings = commandProgramSettings(options->files.analysis);
-            const bool applied = options->gates.apply(session, settings, ui, [&](Session& analysed) {
-                reanalyse(options->files, analysed, ui);
-            });
+            const bool applied = options->gates.apply(
+                session, settings, ui, [&](Session& analysed) { reanalyse(options->files, analysed, ui); });
             if (!applied) return false;
             const std::optional<std::string> text = reportText(*options, session, settings, ui);
             if (!text) return true;
