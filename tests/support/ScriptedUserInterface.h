@@ -21,6 +21,8 @@ public:
     std::optional<ChosenFile> fileToSave;
     std::optional<ChosenFile> fileToOpen;
     std::vector<std::string> opened;
+    // Text windows shown ("title: text"); an entry "closed" when one was closed.
+    std::vector<std::string> textWindows;
     // What the last file dialog offered.
     std::vector<FileType> offeredTypes;
     std::string offeredName;
@@ -50,6 +52,10 @@ public:
         opened.push_back(address);
         return true;
     }
+    void showTextWindow(const std::string& title, const std::string& text) override {
+        textWindows.push_back(title + ": " + text);
+    }
+    void closeTextWindow() override { textWindows.push_back("closed"); }
 };
 
 }  // namespace velarun::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ public:
     bool send = true;
     int loginShown = 0;
     std::vector<std::string> previews;
+    std::function<void()> onPreview;  // called as the preview is shown
 
     std::optional<UploadLogin> editLogin(const UploadLogin& current) override {
         ++loginShown;
@@ -32,8 +34,15 @@ public:
     }
     bool confirmPreview(const std::string& preview) override {
         previews.push_back(preview);
+        if (onPreview) onPreview();
         return send;
     }
+};
+
+// A network library that cannot make a request.
+class NoHttpClient : public HttpClient {
+public:
+    std::unique_ptr<HttpRequest> newRequest() override { return nullptr; }
 };
 
 // A keychain in memory, or none at all.
@@ -65,7 +74,7 @@ struct UploadRig {
     CredentialServices credentials{settings, passwords, dialogs, ui};
     CurlHttpClient http{CurlHttpClient::Limits{std::chrono::milliseconds(2000), std::chrono::milliseconds(2000), 9999}};
     FakeClock clock;
-    UploadServices services{ui, dialogs, http, credentials, clock, {}, std::nullopt, {}, {}, {}};
+    UploadServices services{ui, dialogs, http, credentials, clock, {}, std::nullopt, {}};
 
     UploadRig() {
         settings.values["VE3ZUserName"] = std::string("rider_1@example.org");

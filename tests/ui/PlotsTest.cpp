@@ -259,6 +259,8 @@ void PlotsTest::timeGridPeriods() {
     const std::vector<std::int64_t> hours = gridTimes(t0, t0 + 45 * 60'000, major);
     QCOMPARE(hours.size(), std::size_t{1});
     QCOMPARE(clockLabel(hours.front()), std::string("13:00"));
+    // Where both fall the dashed line is drawn, not a dotted one under it.
+    QCOMPARE(gridTimes(t0, t0 + 45 * 60'000, minor, major).size(), std::size_t{7});
 }
 
 void PlotsTest::valueAxisOfThirtyKnots() {

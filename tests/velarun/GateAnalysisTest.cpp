@@ -4,7 +4,6 @@
 
 #include "support/GateCourse.h"
 #include "velarun/analysis/gates/GateAnalysis.h"
-#include "velarun/export/upload/GatePassesOf.h"
 
 using namespace velarun;
 using namespace velarun::testing;
@@ -254,35 +253,6 @@ TEST(GateAnalysis, DoesNothingWithoutEnoughGatePoints) {
         EXPECT_FALSE(outcome.ran);
         EXPECT_EQ(outcome.report, "");
     }
-}
-
-}  // namespace
-
-namespace {
-
-TEST(GateAnalysis, UploadGatePartTakesTheBestPassAndItsCrossings) {
-    SessionBuilder builder;
-    addTrack(builder, steady(40, 1000, 72.0), 1000);
-    Session session = builder.take();
-    session.gates = gatesAt({{100, -25}, {100, 25}, {300, -25}, {300, 25}, {600, -25}, {600, 25}}, 500.0, 50.0);
-    session.gates.multipleGates = true;
-    session.gates.gateIds = {};
-    session.gates.gateIds[1] = 7;
-    session.gates.crossingId = "bay";
-    ScriptedUserInterface ui;
-    const GateAnalysisOutcome outcome = analyseGates(session, ui);
-    const std::optional<GatePasses> passes = gatePassesOf(session, outcome);
-    ASSERT_TRUE(passes);
-    EXPECT_NEAR(passes->averageSpeedKmh, 72.0, 1e-9);
-    EXPECT_EQ(passes->crossingTimesMs,
-              (std::vector<std::int64_t>{kTestStart + 4500, kTestStart + 14500, kTestStart + 29500}));
-    EXPECT_EQ(passes->gateIds, (std::vector<int>{0, 7, 0}));
-    EXPECT_EQ(passes->crossingId, "bay");
-
-    // Gates the track never reaches: no pass, no gate part.
-    session.gates = gatesAt({{100, 975}, {100, 1025}, {300, 975}, {300, 1025}, {600, 975}, {600, 1025}}, 500.0, 50.0);
-    session.gates.multipleGates = true;
-    EXPECT_FALSE(gatePassesOf(session, analyseGates(session, ui)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "support/GateCourse.h"
 #include "support/SessionBuilder.h"
 #include "support/TempDir.h"
 #include "support/UploadRig.h"
@@ -196,14 +197,20 @@ TEST(UploadFlowTest, MissingAddressesAndLoginsStopBeforeAnySettingChanges) {
          texts::kLoginNotSet},
         {"cancelled login", UploadTarget::SpeedSurfing,
          [](UploadRig& rig) { rig.dialogs.cancelLogin = true; rig.settings.values.clear(); }, ""},
+        {"no request object", UploadTarget::SpeedSurfing, [](UploadRig&) {}, texts::kCannotConnect},
     };
+    testing::NoHttpClient noHttp;
     for (const Case& c : cases) {
         UploadRig rig;
         c.prepare(rig);
+        UploadServices services = c.message == texts::kCannotConnect
+                                      ? UploadServices{rig.ui, rig.dialogs, noHttp, rig.credentials, rig.clock,
+                                                       rig.services.config, rig.services.dataFolder, {}}
+                                      : rig.services;
         AppSettings app;
         Session session = analysedSession(app);
         const int category = session.analysis.currentCategory;
-        EXPECT_FALSE(UploadResults(session, app, c.target, rig.services)) << c.what;
+        EXPECT_FALSE(UploadResults(session, app, c.target, services)) << c.what;
         const std::vector<std::string> expected = c.message.empty() ? std::vector<std::string>{}
                                                                     : std::vector<std::string>{c.message};
         EXPECT_EQ(rig.ui.messages, expected) << c.what;
@@ -284,6 +291,115 @@ TEST(UploadFlowTest, CancelledPreviewSendsNothingAndRestores) {
     EXPECT_TRUE(rig.server.requests().empty());
     EXPECT_TRUE(rig.ui.messages.empty());
     expectRestored(before, session, app);
+}
+
+// Three gates at 100 m, 300 m and 600 m, passed at 10 m/s from 15 m: crossings at 8.5 s,
+// 28.5 s and 58.5 s. `offset` moves the gates north (off the track: no pass).
+std::string dryRunBodyWithGates(double offset) {
+    testing::SessionBuilder builder;
+    testing::addTrack(builder, steady(70, 1000, 36.0), 1000, "/data/course.nmea", 15.0);
+    Session session = builder.take();
+    session.gates = testing::gatesAt({{100, offset - 25}, {100, offset + 25}, {300, offset - 25},
+                                      {300, offset + 25}, {600, offset - 25}, {600, offset + 25}},
+                                     500.0, 50.0);
+    session.gates.multipleGates = true;
+    session.gates.gateIds[0] = 11;
+    session.gates.gateIds[1] = 12;
+    session.gates.gateIds[2] = 13;
+    session.gates.crossingId = "c-7&x";
+    session.analysis.useDopplerSpeeds = true;
+    AppSettings app;
+    testing::analyse(session, app, app.maxRows);
+    UploadRig rig;
+    std::string body;
+    rig.services.dryRun = [&](const std::string& text) { body = text; };
+    EXPECT_TRUE(UploadResults(session, app, UploadTarget::SpeedSurfing, rig.services));
+    return body;
+}
+
+std::string gateItem(int gate, int id, const char* time, const char* speed) {
+    return "    <resultItem type=\"gates\" value=\"3\" mode=\"linear\" integration=\"rectangle\">\n"
+           "        <gate>" + std::to_string(gate) + "</gate>\n"
+           "        <gateId>" + std::to_string(id) + "</gateId>\n"
+           "        <time>2023-11-14T" + time + "Z</time>\n"
+           "        <avgSpeed>" + speed + "</avgSpeed>\n"
+           "        <maxSpeed>" + speed + "</maxSpeed>\n"
+           "    </resultItem>\n";
+}
+
+TEST(UploadFlowTest, SeveralGatesAddTheGatePartAfterTheProjectedItems) {
+    const std::string body = dryRunBodyWithGates(0.0);
+    const std::string expected = "    <crossing_id>c-7%26amp;x</crossing_id>\n"
+                                 "    <averageGateSpeed>19.438</averageGateSpeed>\n"
+                                 "    <maxGateSpeed>19.438</maxGateSpeed>\n" +
+                                 gateItem(1, 11, "22:13:28", "0.000") + gateItem(2, 12, "22:13:48", "19.438") +
+                                 gateItem(3, 13, "22:14:18", "19.438") + "    <AllCrossPoints>\n";
+    const std::size_t part = body.find("    <crossing_id>");
+    ASSERT_NE(part, std::string::npos) << body;
+    EXPECT_EQ(body.substr(part, expected.size()), expected);
+    EXPECT_GT(part, body.rfind("mode=\"projected\""));
+    // The points from 9 s to 58 s, then the session's points.
+    const std::size_t listStart = part + expected.size();
+    const std::size_t listEnd = body.find("    </AllCrossPoints>\n    <AllPoints>\n", listStart);
+    ASSERT_NE(listEnd, std::string::npos);
+    const std::string list = body.substr(listStart, listEnd - listStart);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 50);
+    EXPECT_EQ(std::count(list.begin(), list.end(), '%'), 49);
+
+    EXPECT_EQ(dryRunBodyWithGates(1000.0).find("averageGateSpeed"), std::string::npos);
+}
+
+TEST(UploadFlowTest, ResultsAlreadyComputedWithTheUploadSettingsAreKeptForThePreview) {
+    // The speed passes (each sets the status text) that ran before the preview was shown.
+    auto passesBeforePreview = [](UploadTarget target, const std::function<void(Session&)>& adjust) {
+        UploadRig rig;
+        AppSettings app;
+        Session session = testing::SessionBuilder()
+                              .file(1000)
+                              .segment(testing::kTestStart, steady(120, 1000, 36) + steady(60, 1000, 25, 180))
+                              .take();
+        session.analysis.useDopplerSpeeds = true;
+        adjust(session);
+        testing::analyse(session, app, app.maxRows);
+        std::size_t passes = 0;
+        rig.dialogs.onPreview = [&] { passes = rig.ui.statusTexts.size(); };
+        rig.dialogs.send = false;
+        UploadResults(session, app, target, rig.services);
+        return passes;
+    };
+    const auto nothing = [](Session&) {};
+    EXPECT_EQ(passesBeforePreview(UploadTarget::SpeedSurfing, nothing), 0u);
+    EXPECT_EQ(passesBeforePreview(UploadTarget::SpeedSurfing, [](Session& s) { s.analysis.alphaRadius = 40; }), 1u);
+    // The northern league always computes again; the island league when the hour was not searched.
+    EXPECT_EQ(passesBeforePreview(UploadTarget::LeagueNorth, nothing), 1u);
+    EXPECT_EQ(passesBeforePreview(UploadTarget::LeagueIsland, nothing), 1u);
+    EXPECT_EQ(passesBeforePreview(UploadTarget::LeagueIsland,
+                                  [](Session& s) { s.analysis.categoryRequested[kCategory1hour] = true; }),
+              0u);
+}
+
+TEST(UploadFlowTest, TwoAveragedDevicesAreSentAsOne) {
+    Session session = testing::SessionBuilder()
+                          .file(1000)
+                          .segment(testing::kTestStart, steady(90, 1000, 36))
+                          .file(1000)
+                          .segment(testing::kTestStart, steady(90, 1000, 38), 50.0001)
+                          .take();
+    session.analysis.useDopplerSpeeds = true;
+    session.averageTwoUnits = true;
+    AppSettings app;
+    testing::analyse(session, app, app.maxRows);
+    UploadRig rig;
+    std::string body;
+    rig.services.dryRun = [&](const std::string& text) { body = text; };
+    ASSERT_TRUE(UploadResults(session, app, UploadTarget::SpeedSurfing, rig.services));
+    EXPECT_TRUE(rig.ui.messages.empty());
+    EXPECT_NE(body.find("    <numberOfGps>2</numberOfGps>\n    <inclTracks>2</inclTracks>\n"), std::string::npos);
+    EXPECT_NE(body.find("        <speed1>19.438</speed1>\n        <speed2>20.518</speed2>\n"), std::string::npos);
+    // Averaging without device speeds is not two-device mode: several files are refused.
+    session.analysis.useDopplerSpeeds = false;
+    EXPECT_FALSE(UploadResults(session, app, UploadTarget::SpeedSurfing, rig.services));
+    EXPECT_EQ(rig.ui.messages, std::vector<std::string>{texts::kSingleFilesOnly});
 }
 
 TEST(UploadCredentialsTest, LoginIsAskedForWhenMissingAndThePasswordGoesToTheKeychainOnly) {

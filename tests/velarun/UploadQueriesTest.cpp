@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "support/LocalHttpServer.h"
+#include "support/GateCourse.h"
+#include "support/TempDir.h"
 #include "support/UploadFixtures.h"
 #include "velarun/export/upload/GateRegister.h"
 #include "velarun/export/upload/LeagueQuery.h"
@@ -38,7 +40,7 @@ TEST(UploadQueriesTest, LeagueQueriesToTheCharacter) {
               "https://north.example/Posten.php?email=a%20b%40x");
 }
 
-const std::array<GateCorner, 4> kCorners{{{-33.5, -70.25}, {-33.50000006, 151.2}, {0.00000004, -0.00000006}, {10, 20}}};
+const std::array<GatePosition, 4> kCorners{{{-33.5, -70.25}, {-33.50000006, 151.2}, {0.00000004, -0.00000006}, {10, 20}}};
 
 TEST(UploadQueriesTest, GateQueryWritesMinusAsM) {
     Session session = testing::sixPoints();
@@ -54,23 +56,36 @@ TEST(UploadQueriesTest, GateQueryWritesMinusAsM) {
               "h/upload/uploadGate.php?date='0101m30'&name='a.b'&length='251'");
 }
 
-TEST(UploadQueriesTest, TheGateRegisterIsAskedOnlyWhenSwitchedOn) {
+TEST(UploadQueriesTest, SavingAStartFinishPairRegistersItOnlyWhenSwitchedOn) {
     testing::LocalHttpServer server;
+    testing::TempDir dir;
     Session session = testing::sixPoints();
     testing::setRows(session);
+    session.gates = testing::gatesAt({{100, 0}, {600, 0}}, 500.0, 50.0);
     CurlHttpClient http;
     UploadConfig config;
     config.homePage = server.base();
-    UploadGate(session, config, http, "/g/start.gtx", 500, kCorners);
+    const std::string path = dir.path("start-finish.gtx");
+    ASSERT_TRUE(WriteGateFile(path, session.gates, CCruncher(), gateRegisterHook(session, config, http)));
     EXPECT_TRUE(server.requests().empty());
+
+    // Switched on: one GET with the corners the gate file holds; a failing site changes nothing.
     config.gateRegister = true;
     server.status = 500;
-    UploadGate(session, config, http, "/g/start.gtx", 500, kCorners);
+    ASSERT_TRUE(WriteGateFile(path, session.gates, CCruncher(), gateRegisterHook(session, config, http)));
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
-    EXPECT_EQ(server.base() + requests[0].target,
-              GateQueryAddress(session, server.base(), "/g/start.gtx", 500, kCorners));
+    const std::string expected =
+        GateQueryAddress(session, server.base(), path, 500.0, gateCorners(session.gates, CCruncher()));
+    EXPECT_EQ(server.base() + requests[0].target, expected);
+    EXPECT_NE(expected.find("&name='startmfinish'&length='500'&lat0='"), std::string::npos);
+
+    // Several gates are never registered.
+    session.gates = testing::gatesAt({{100, -25}, {100, 25}, {300, -25}, {300, 25}}, 500.0, 50.0);
+    session.gates.multipleGates = true;
+    ASSERT_TRUE(WriteGateFile(path, session.gates, CCruncher(), gateRegisterHook(session, config, http)));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
 }  // namespace

@@ -110,7 +110,10 @@ private:
             // The gates category gets its rows and ranking from the gate analysis.
             categories.push_back(settings.currentCategory);
         }
-        for (int c : categories) {
+        for (std::size_t k = 0; k < categories.size(); ++k) {
+            services_.ui.showProgress(static_cast<long long>(k), static_cast<long long>(categories.size()));
+            if (services_.ui.cancelRequested()) return;
+            const int c = categories[k];
             session_.results.searched[static_cast<std::size_t>(c)] = true;
             if (!searchCategory(c)) {
                 session_.results.outOfMemory = true;

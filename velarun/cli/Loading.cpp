@@ -1,12 +1,22 @@
 #include "velarun/cli/Loading.h"
 
 #include "velarun/analysis/DetermineMaxSpeed.h"
-#include "velarun/cli/SystemClock.h"
-#include "velarun/load/LoadFiles.h"
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
+#include "velarun/session/OpenAndAnalyse.h"
+#include "velarun/system/SystemClock.h"
 
 namespace velarun::cli {
+
+namespace {
+
+bool open(const OpenRequest& request, const AppSettings& app, Session& session, TerminalUserInterface& ui) {
+    SystemClock clock;
+    OpenServices services{ui, clock, app, {}};
+    return OpenAndAnalyse(session, request, services) == OpenOutcome::Opened;
+}
+
+}  // namespace
 
 AppSettings loadProgramSettings() {
     AppSettings settings;
@@ -17,9 +27,11 @@ AppSettings loadProgramSettings() {
 
 bool loadSession(const LoadOptions& options, Session& session, TerminalUserInterface& ui) {
     const AppSettings app = loadProgramSettings();
-    options.apply(session, app, ui);
-    LoadServices services{ui, app, {}, {}};
-    return LoadFiles(session, options.files, services);
+    OpenRequest request;
+    request.files = options.files;
+    request.analyse = false;
+    request.prepare = [&](Session& fresh) { options.apply(fresh, app, ui); };
+    return open(request, app, session, ui);
 }
 
 AppSettings commandProgramSettings(const AnalysisOptions& options) {
@@ -40,18 +52,13 @@ bool loadAndAnalyse(const AnalysedLoadOptions& options, Session& session, Termin
     const LoadOptions& load = options.load;
     const AnalysisOptions& analysis = options.analysis;
     const AppSettings app = commandProgramSettings(analysis);
-    load.apply(session, app, ui);
-    SystemClock clock;
     ReferenceRunSearch reference;
-    AnalysisServices analysisServices{ui, clock, analysis.referenceSearch ? &reference : nullptr};
-    LoadServices services{ui,
-                          app,
-                          [&](Session& loaded) {
-                              analysis.applyToDocument(loaded);
-                              DetermineMaxSpeed(loaded, app, app.maxRows, analysisServices);
-                          },
-                          {}};
-    return LoadFiles(session, load.files, services);
+    OpenRequest request;
+    request.files = load.files;
+    request.runSearch = analysis.referenceSearch ? &reference : nullptr;
+    request.prepare = [&](Session& fresh) { load.apply(fresh, app, ui); };
+    request.adjust = [&](Session& loaded) { analysis.applyToDocument(loaded); };
+    return open(request, app, session, ui);
 }
 
 void runOnAnalysedSession(const AnalysedLoadOptions& options, int& exitCode, const SessionWork& work) {

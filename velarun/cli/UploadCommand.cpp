@@ -7,7 +7,6 @@
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/cli/SystemClock.h"
-#include "velarun/export/upload/GatePassesOf.h"
 #include "velarun/export/upload/UploadResults.h"
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/qtsettings/KeychainSecretStore.h"
@@ -68,13 +67,7 @@ bool upload(const UploadOptions& options, Session& session, TerminalUserInterfac
     CurlHttpClient http;
     SystemClock clock;
     UploadServices services{ui, dialogs, http, credentials, clock, ReadUploadConfig(settings), userDataFolder(),
-                            {}, {}, {}};
-    GateAnalysisOutcome lastGates;
-    services.gateAnalysis = [&](Session& analysed, const AppSettings& settingsNow) {
-        lastGates = runGateAnalysis(analysed, settingsNow, ui, false);
-    };
-    services.gatePasses = [&](const Session& analysed) { return gatePassesOf(analysed, lastGates); };
-    if (!options.gates.apply(session, app, ui, [&](Session&) {})) return false;
+                            {}};
     if (options.dryRun)
         services.dryRun = [](const std::string& body) {
             std::fputs(body.c_str(), stdout);
@@ -89,7 +82,7 @@ void addUploadCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<UploadOptions>();
     CLI::App* command = app.add_subcommand("upload", "send the results of a session to a ranking service or league");
     options->files.addTo(*command);
-    options->gates.addGateFileTo(*command);
+    options->gates.addTo(*command);
     command
         ->add_option("--target", options->target,
                      "GPSSpeedSurfing, GPSKiteSurfing, GPSIceSailing, SpeedLeagueNorth, SpeedLeagueIsland or custom")
@@ -103,7 +96,11 @@ void addUploadCommand(CLI::App& app, int& exitCode) {
                       "read the password from the first line of standard input instead of the keychain");
     command->callback([options, &exitCode] {
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
-            return upload(*options, session, ui);
+            const AppSettings settings = commandProgramSettings(options->files.analysis);
+            const bool applied = options->gates.apply(session, settings, ui, [&](Session& analysed) {
+                reanalyse(options->files, analysed, ui);
+            });
+            return applied && upload(*options, session, ui);
         });
     });
 }

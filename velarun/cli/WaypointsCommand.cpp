@@ -5,7 +5,7 @@
 
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
-#include "velarun/cli/SpawnProcessRunner.h"
+#include "velarun/system/SpawnProcessRunner.h"
 #include "velarun/cli/TerminalUserInterface.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/Waypoints.h"

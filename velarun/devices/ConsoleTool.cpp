@@ -21,9 +21,10 @@ std::string codeName(int code) {
     return texts::kUnknownError;
 }
 
-// The command as a person would type it, file names in double quotes. For messages only: the
-// tool is started with the argument vector, never through a shell.
-std::string commandText(const std::vector<std::string>& arguments) {
+}  // namespace
+
+// For messages only: the tool is started with the argument vector, never through a shell.
+std::string consoleCommandText(const std::vector<std::string>& arguments) {
     std::string text = texts::kToolName;
     for (const std::string& argument : arguments) {
         const bool quoted = argument.empty() || argument.find_first_of(" \t/\\\"'") != std::string::npos;
@@ -31,8 +32,6 @@ std::string commandText(const std::vector<std::string>& arguments) {
     }
     return text;
 }
-
-}  // namespace
 
 std::optional<std::string> findConsoleTool(const ConsoleToolSetup& setup, UserInterface& ui, bool tell) {
     if (auto tool = findProgram(texts::kToolName, setup.programFolder)) return tool;
@@ -42,14 +41,20 @@ std::optional<std::string> findConsoleTool(const ConsoleToolSetup& setup, UserIn
 
 int RunConsoleTool(const std::string& toolPath, const std::vector<std::string>& arguments,
                    const ConsoleToolSetup& setup, UserInterface& ui) {
-    const std::optional<int> exitCode = setup.runner.run(toolPath, arguments);
-    if (exitCode == 0) return 0;
+    const RunOutcome outcome = setup.runner.runLimited(toolPath, arguments, setup.limits);
+    if (outcome.end == RunEnd::Cancelled) return texts::kNotStartedCode;
+    if (outcome.end == RunEnd::TimedOut) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(setup.limits.timeout).count();
+        ui.showMessage(format(texts::kTimedOut, consoleCommandText(arguments).c_str(), static_cast<int>(seconds)));
+        return texts::kNotStartedCode;
+    }
+    if (outcome.end == RunEnd::Exited && outcome.exitCode == 0) return 0;
     int code = texts::kNotStartedCode;
-    if (exitCode)
-        code = *exitCode;
+    if (outcome.end == RunEnd::Exited)
+        code = outcome.exitCode;
     else
         ui.showMessage(format(texts::kCannotStart, texts::kToolName, setup.programFolder.c_str()));
-    ui.showMessage(format(texts::kExecutionError, code, commandText(arguments).c_str(), codeName(code).c_str()));
+    ui.showMessage(format(texts::kExecutionError, code, consoleCommandText(arguments).c_str(), codeName(code).c_str()));
     return code;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,10 +10,17 @@
 
 namespace velarun {
 
-// Where the console tool is looked for and how it is started.
+// Longer than the tool needs to read a full logger memory over its link; a tool still running
+// then hangs on a dead link.
+inline constexpr std::chrono::minutes kConsoleToolTimeout{30};
+
+// Where the console tool is looked for, how it is started and where it leaves the files the
+// program asks it for.
 struct ConsoleToolSetup {
     std::string programFolder;  // the folder of the running program; empty when unknown
     ProcessRunner& runner;
+    std::string dataFolder;     // the per-user folder for the tool's outputs; empty when unknown
+    RunLimits limits{kConsoleToolTimeout, {}};  // a run that takes longer, or is cancelled, is stopped
 };
 
 // The console tool beside the program, else on PATH. Without it, shows the not-found message
@@ -20,8 +28,13 @@ struct ConsoleToolSetup {
 std::optional<std::string> findConsoleTool(const ConsoleToolSetup& setup, UserInterface& ui, bool tell = true);
 
 // Runs the tool with the arguments and waits for it. Returns its exit code; -1 when it could not
-// be started. Every code but 0 is reported with its name from the tool's return code table.
+// be started, was stopped or cancelled. Every code but 0 is reported with its name from the
+// tool's return code table; a cancelled run is not reported.
 int RunConsoleTool(const std::string& toolPath, const std::vector<std::string>& arguments,
                    const ConsoleToolSetup& setup, UserInterface& ui);
+
+// The command as a person would type it ("orvosync -C /dev/ttyUSB0 -X"), file names in double
+// quotes: for the status line and messages only.
+std::string consoleCommandText(const std::vector<std::string>& arguments);
 
 }  // namespace velarun

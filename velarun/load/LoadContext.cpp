@@ -223,8 +223,22 @@ void LoadContext::commitDirectRecord() {
     advancePoint();
 }
 
+void LoadContext::setReadProgress(InputFile* file, std::int64_t bytesBefore, std::int64_t bytesTotal) {
+    progressFile_ = file;
+    bytesBefore_ = bytesBefore;
+    bytesTotal_ = bytesTotal;
+}
+
+void LoadContext::reportReadProgress() {
+    if (progressFile_ != nullptr) ui_.showProgress(bytesBefore_ + progressFile_->position(), bytesTotal_);
+    if (ui_.cancelRequested()) stopReading = true;
+}
+
 bool LoadContext::advancePoint() {
     PointArray& points = session_.points;
+    // A read block of a 10 Hz log holds a few thousand points: ask that often.
+    constexpr std::size_t kPointsPerProgressStep = 4096;
+    if (points.size() % kPointsPerProgressStep == 0) reportReadProgress();
     // Readers of whole documents write their records here directly.
     points[points.size()].timeMs = boundedTimeMs(points[points.size()].timeMs);
     points.setSize(points.size() + 1);

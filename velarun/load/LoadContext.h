@@ -4,6 +4,7 @@
 #include <string>
 
 #include "velarun/load/FixWorkspace.h"
+#include "velarun/load/InputFile.h"
 #include "velarun/model/FileDataFlags.h"
 #include "velarun/model/Session.h"
 #include "velarun/model/SourceFormat.h"
@@ -38,6 +39,10 @@ public:
         bool trackSegment = false;
         bool trackPoint = false;
     } openGpxElements;
+
+    // Where reading stands, for the progress display: the file being read (null for readers of
+    // whole documents, which report per file only), the bytes of the files before it and of all.
+    void setReadProgress(InputFile* file, std::int64_t bytesBefore, std::int64_t bytesTotal);
 
     // Prepares for file `fileIndex` read as `format`: clears the workspace and the segment.
     void startFile(int fileIndex, SourceFormat format);
@@ -77,11 +82,16 @@ private:
     void storeSatellites(TrackPoint& point, const SatelliteSlots& slots);
     int fixScore(const TrackPoint& point) const;
     void splitAtLongGap(const TrackPoint& point);
+    // Every few thousand points: shows how far reading is and stops it when the person asked.
+    void reportReadProgress();
 
     Session& session_;
     UserInterface& ui_;
     int fileIndex_ = 0;
     SourceFormat format_ = SourceFormat::Gpx;
+    InputFile* progressFile_ = nullptr;
+    std::int64_t bytesBefore_ = 0;
+    std::int64_t bytesTotal_ = 0;
 };
 
 }  // namespace velarun

@@ -1,5 +1,6 @@
 #include "velarun/load/ReadGPSFiles.h"
 
+#include <filesystem>
 #include <new>
 
 #include "velarun/load/DefaultSelection.h"
@@ -53,7 +54,18 @@ void finishFile(LoadContext& ctx, SourceFormat format) {
 
 enum class FileOutcome { Read, Failed };
 
-FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index) {
+std::int64_t fileBytes(const std::string& path) {
+    std::error_code error;
+    const auto bytes = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<std::int64_t>(bytes);
+}
+
+struct ReadProgress {
+    std::int64_t bytesBefore = 0;
+    std::int64_t bytesTotal = 0;
+};
+
+FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index, const ReadProgress& progress) {
     Session& session = ctx.session();
     InputFile file;
     if (!file.open(path)) {
@@ -78,7 +90,9 @@ FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index) {
             return FileOutcome::Failed;
         }
     } else {
+        ctx.setReadProgress(&file, progress.bytesBefore, progress.bytesTotal);
         reader->makeRecordReader()->read(file, ctx);
+        ctx.setReadProgress(nullptr, 0, 0);
     }
     finishFile(ctx, *sourceFormat);
     return FileOutcome::Read;
@@ -95,10 +109,16 @@ bool readAll(Session& session, const std::vector<std::string>& paths, UserInterf
         return false;
     }
 
+    ReadProgress progress;
+    for (const std::string& path : paths) progress.bytesTotal += fileBytes(path);
     LoadContext ctx(session, ui);
     for (std::size_t i = 0; i < fileCount && !ctx.stopReading; ++i) {
-        if (readOneFile(ctx, paths[i], static_cast<int>(i)) == FileOutcome::Failed) return false;
+        ui.showProgress(progress.bytesBefore, progress.bytesTotal);
+        if (ui.cancelRequested()) return false;
+        if (readOneFile(ctx, paths[i], static_cast<int>(i), progress) == FileOutcome::Failed) return false;
+        progress.bytesBefore += fileBytes(paths[i]);
     }
+    if (ui.cancelRequested()) return false;
 
     if (session.pointCount() == 0) {
         ui.showMessage(kNoTrackpoints);

@@ -42,6 +42,16 @@ public:
                                                        const std::string& initialName) = 0;
     // Opens a web address or a file with the system's default handler.
     virtual bool openExternally(const std::string& address) = 0;
+    // True once the person asked to stop the long operation under way (loading, analysing);
+    // the work asks between files, read blocks and categories and then stops early.
+    virtual bool cancelRequested() { return false; }
+    // A text in a window of its own, left open beside the messages that follow until
+    // closeTextWindow (the best-speed list a logger keeps). Nothing where no window can be shown.
+    virtual void showTextWindow(const std::string& title, const std::string& text) {
+        (void)title;
+        (void)text;
+    }
+    virtual void closeTextWindow() {}
 };
 
 }  // namespace velarun

@@ -93,4 +93,16 @@ bool QtSettingsStore::remove(const std::string& name) {
     return settings_->status() == QSettings::NoError;
 }
 
+std::optional<std::string> QtSettingsStore::readWindowPlacement() {
+    const QVariant value = settings_->value(QStringLiteral("VelarunWindow/WP"));
+    if (value.typeId() != QMetaType::QString) return std::nullopt;
+    return value.toString().toStdString();
+}
+
+bool QtSettingsStore::writeWindowPlacement(const std::string& placement) {
+    settings_->setValue(QStringLiteral("VelarunWindow/WP"), QVariant(QString::fromStdString(placement)));
+    settings_->sync();
+    return settings_->status() == QSettings::NoError;
+}
+
 }  // namespace velarun

@@ -28,6 +28,10 @@ public:
     bool writeString(const std::string& name, const std::string& value) override;
     bool remove(const std::string& name) override;
 
+    // The main window's placement, an opaque text kept as "VelarunWindow/WP" beside the settings.
+    std::optional<std::string> readWindowPlacement();
+    bool writeWindowPlacement(const std::string& placement);
+
 private:
     std::unique_ptr<QSettings> settings_;
 };

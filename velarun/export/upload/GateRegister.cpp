@@ -32,7 +32,7 @@ std::string gateName(const std::string& path) {
 }  // namespace
 
 std::string GateQueryAddress(const Session& session, const std::string& homePage, const std::string& gateFilePath,
-                             double trackLength, const std::array<GateCorner, 4>& corners) {
+                             double trackLength, const std::array<GatePosition, 4>& corners) {
     const CalendarTime date = calendarFromMs(session.results.bestRuns.at(kCategory10s, 0).endTimeMs);
     std::string query = format("?date='%02d%02d%02d'", date.day, date.month, date.year - 2000);
     query += "&name='" + percentEncodeValue(gateName(gateFilePath));
@@ -46,11 +46,18 @@ std::string GateQueryAddress(const Session& session, const std::string& homePage
 }
 
 void UploadGate(const Session& session, const UploadConfig& config, HttpClient& http, const std::string& gateFilePath,
-                double trackLength, const std::array<GateCorner, 4>& corners) {
-    if (!config.gateRegister || config.homePage.empty()) return;
+                const GateSetup& gates) {
+    if (!config.gateRegister || config.homePage.empty() || gates.gatePointCount < 2) return;
     const std::unique_ptr<HttpRequest> request = http.newRequest();
     if (!request) return;
-    request->get(GateQueryAddress(session, config.homePage, gateFilePath, trackLength, corners));
+    const std::array<GatePosition, 4> corners = gateCorners(gates, CCruncher());
+    request->get(GateQueryAddress(session, config.homePage, gateFilePath, gates.trackLength, corners));
+}
+
+GateSavedHook gateRegisterHook(const Session& session, const UploadConfig& config, HttpClient& http) {
+    return [&session, config, &http](const std::string& path, const GateSetup& gates) {
+        UploadGate(session, config, http, path, gates);
+    };
 }
 
 }  // namespace velarun

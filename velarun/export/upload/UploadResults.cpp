@@ -5,6 +5,7 @@
 
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/DetermineMaxSpeed.h"
+#include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/export/upload/LeagueQuery.h"
 #include "velarun/export/upload/PreviewText.h"
 #include "velarun/export/upload/UploadFacts.h"
@@ -43,6 +44,20 @@ private:
 bool gatePartApplies(const Session& session) {
     const GateSetup& gates = session.gates;
     return gates.gatePointCount > 3 && gates.multipleGates && !gates.entryGate;
+}
+
+// The passes of a fresh gate analysis; nothing when it found none.
+std::optional<GatePasses> gatePasses(Session& session, const AppSettings& app, UserInterface& ui) {
+    const GateAnalysisOutcome outcome = AnalyseGates(session, app, app.maxRows, ui, false);
+    const BestRun& best = session.results.bestRuns.at(kCategoryGates, 0);
+    if (!outcome.ran || outcome.crossingInstants.empty() || best.empty()) return std::nullopt;
+    GatePasses passes;
+    passes.averageSpeedKmh = best.speed;
+    passes.maxSpeedKmh = gateRunMaxSpeed(session, best.endIndex, best.durationMs);
+    passes.gateIds.assign(session.gates.gateIds.begin(), session.gates.gateIds.end());
+    passes.crossingTimesMs = outcome.crossingInstants;
+    passes.crossingId = session.gates.crossingId;
+    return passes;
 }
 
 class Upload {
@@ -106,7 +121,7 @@ private:
     void reanalyse(int rows) {
         AnalysisServices analysis{ui_, services_.clock, nullptr};
         DetermineMaxSpeed(session_, app_, rows, analysis);
-        if (session_.gates.gatePointCount >= 2 && services_.gateAnalysis) services_.gateAnalysis(session_, app_);
+        if (session_.gates.gatePointCount >= 2) AnalyseGates(session_, app_, app_.maxRows, ui_, false);
     }
 
     std::optional<Destination> findDestination() {
@@ -138,11 +153,11 @@ private:
                                   twoDevices_};
         ResultDocument document(session_, facts);
         document.addLinearItems(session_);
-        if (gatePartApplies(session_) && services_.gateAnalysis && services_.gatePasses) {
-            services_.gateAnalysis(session_, app_);
-            if (const std::optional<GatePasses> passes = services_.gatePasses(session_))
+        // The gate part comes from a gate analysis of this pass (the projected pass clears the
+        // gate rows), though it stands after the projected items.
+        if (gatePartApplies(session_))
+            if (const std::optional<GatePasses> passes = gatePasses(session_, app_, ui_))
                 document.setGatePart(session_, *passes);
-        }
         session_.analysis.projectedSpeeds = true;
         session_.analysis.currentCategory = kCategoryGates;
         AnalysisServices analysis{ui_, services_.clock, nullptr};

@@ -24,10 +24,6 @@ struct UploadServices {
     UploadConfig config;
     // The per-user folder that holds the custom website file; nothing when it is unknown.
     std::optional<std::string> dataFolder;
-    // Runs the gate analysis on the document (not set: the program has none).
-    std::function<void(Session&, const AppSettings&)> gateAnalysis;
-    // The timed passes of the last gate analysis; nothing when it found none.
-    std::function<std::optional<GatePasses>(const Session&)> gatePasses;
     // Set for a dry run: receives the body (for a league the query address) instead of sending.
     std::function<void(const std::string&)> dryRun;
 };

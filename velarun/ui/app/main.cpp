@@ -1,9 +1,3 @@
-#include <QApplication>
-#include <QLabel>
+#include "velarun/ui/app/Application.h"
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QLabel placeholder("Velarun");
-    placeholder.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return velarun::ui::runVelarun(argc, argv); }

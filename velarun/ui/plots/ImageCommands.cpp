@@ -85,7 +85,7 @@ bool writePlotPicture(CachedPlotWidget& plot, const std::string& path) {
 }
 
 void savePlotAsImage(CachedPlotWidget& plot, UserInterface& ui) {
-    const std::vector<FileType> types{{"PNG image", "*.png"}, {"SVG drawing", "*.svg"}};
+    const std::vector<FileType> types{{texts::kPngType, "*.png"}, {texts::kSvgType, "*.svg"}};
     const std::optional<ChosenFile> chosen = ui.chooseFileToSave(types, 0, "plot.png");
     if (!chosen) return;
     std::string path = chosen->path;

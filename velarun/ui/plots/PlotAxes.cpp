@@ -50,12 +50,14 @@ TimeGridPeriods satelliteTimeGrid(std::int64_t spanMs) {
     return periods;
 }
 
-std::vector<std::int64_t> gridTimes(std::int64_t t0Ms, std::int64_t t1Ms, std::int64_t periodSeconds) {
+std::vector<std::int64_t> gridTimes(std::int64_t t0Ms, std::int64_t t1Ms, std::int64_t periodSeconds,
+                                    std::int64_t skipSeconds) {
     std::vector<std::int64_t> times;
     if (periodSeconds <= 0 || t1Ms <= t0Ms) return times;
     const std::int64_t period = periodSeconds * 1000;
     // Periods divide a day, so multiples since 1970 are multiples since each midnight.
-    for (std::int64_t t = (floorDiv(t0Ms, period) + 1) * period; t < t1Ms; t += period) times.push_back(t);
+    for (std::int64_t t = (floorDiv(t0Ms, period) + 1) * period; t < t1Ms; t += period)
+        if (skipSeconds <= 0 || t % (skipSeconds * 1000) != 0) times.push_back(t);
     return times;
 }
 

@@ -18,8 +18,10 @@ TimeGridPeriods speedPlotTimeGrid(std::int64_t spanMs);
 // Periods of the satellite time diagram for a span in ms: the long spans get unlabelled lines.
 TimeGridPeriods satelliteTimeGrid(std::int64_t spanMs);
 
-// Times (ms) of the multiples of a period, counted from UTC midnight, strictly inside (t0, t1).
-std::vector<std::int64_t> gridTimes(std::int64_t t0Ms, std::int64_t t1Ms, std::int64_t periodSeconds);
+// Times (ms) of the multiples of a period, counted from UTC midnight, strictly inside (t0, t1);
+// multiples of `skipSeconds` (the period of the other kind of line, drawn there) left out.
+std::vector<std::int64_t> gridTimes(std::int64_t t0Ms, std::int64_t t1Ms, std::int64_t periodSeconds,
+                                    std::int64_t skipSeconds = 0);
 
 // "hh:mm" of a UTC time.
 std::string clockLabel(std::int64_t timeMs);

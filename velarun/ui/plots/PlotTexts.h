@@ -50,5 +50,16 @@ inline constexpr const char* kRecentImagesNew = "New";
 inline constexpr const char* kSavePlot = "Save Plot as Image...";
 inline constexpr const char* kCannotSavePlot = "cannot write '%s'!";
 inline constexpr const char* kSpeedAltitude = "Speed <-> Altitude";
+inline constexpr const char* kToggleLineStyle = "T&oggle Linestyle";
+inline constexpr const char* kRegisterImage = "Register Background-Image";
+inline constexpr const char* kGridSize = "Gridsize";
+struct GridSizeItem {
+    const char* text;
+    double metres;
+};
+inline constexpr GridSizeItem kGridSizes[] = {{"1m", 1},       {"10m", 10},     {"100m", 100},     {"200m", 200},
+                                             {"500m", 500},   {"1000m", 1000}, {"10km", 10000},   {"100km", 100000}};
+inline constexpr const char* kPngType = "PNG image";
+inline constexpr const char* kSvgType = "SVG drawing";
 
 }  // namespace velarun::plot_texts

@@ -176,10 +176,10 @@ void paintSatelliteTime(QPainter& painter, const QRect& area, const Session& ses
         const double span = static_cast<double>(std::max<std::int64_t>(1, last - first));
         const auto xOf = [&](std::int64_t t) { return left + (t - first) * (width - 1 - left) / span; };
         const TimeGridPeriods periods = satelliteTimeGrid(last - first);
-        const auto grid = [&](std::int64_t period, Qt::PenStyle style, bool labelled) {
+        const auto grid = [&](std::int64_t period, Qt::PenStyle style, bool labelled, std::int64_t skip) {
             QPen pen(toQColor(0x646464));
             pen.setStyle(style);
-            for (std::int64_t t : gridTimes(first, last, period)) {
+            for (std::int64_t t : gridTimes(first, last, period, skip)) {
                 painter.setPen(pen);
                 painter.drawLine(QPointF(xOf(t), 0), QPointF(xOf(t), height));
                 if (!labelled) continue;
@@ -188,8 +188,8 @@ void paintSatelliteTime(QPainter& painter, const QRect& area, const Session& ses
                 painter.drawText(QPointF(xOf(t) - metrics.horizontalAdvance(label) / 2.0, metrics.ascent()), label);
             }
         };
-        grid(periods.minorSeconds, Qt::DotLine, true);
-        grid(periods.majorSeconds, Qt::DashLine, periods.labelMajor);
+        grid(periods.minorSeconds, Qt::DotLine, true, periods.majorSeconds);
+        grid(periods.majorSeconds, Qt::DashLine, periods.labelMajor, 0);
         forEachUsedPoint(session, [&](const TrackPoint& p) {
             const SatelliteSlots* sky = skyOf(session, p);
             if (!sky) return;

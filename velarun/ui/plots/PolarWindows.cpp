@@ -69,6 +69,7 @@ PolarWindow::PolarWindow(PlotHub& hub, QWidget* parent) : QDialog(parent), hub_(
     spin_->setFixedWidth(spin_->sizeHint().height());
     upDown_ = new QLineEdit(this);
     upDown_->setReadOnly(true);
+    upDown_->setMinimumWidth(upDown_->fontMetrics().horizontalAdvance(QStringLiteral("180\u00B0 -00.0 / 00.0")) + 12);
     north_ = new QCheckBox(QString::fromLatin1(texts::kNorthUp), this);
     north_->setChecked(true);
     area_ = new DiagramArea(

@@ -12,7 +12,7 @@
 #include "velarun/analysis/RunSpeedError.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/ui/plots/PenCache.h"
+#include "velarun/ui/plots/LineCanvas.h"
 #include "velarun/ui/plots/PlotAxes.h"
 #include "velarun/ui/plots/PlotPoints.h"
 #include "velarun/ui/plots/PlotTexts.h"
@@ -34,58 +34,70 @@ std::int32_t firstInterval(const Session& session) {
     return session.sampleIntervalMs.empty() ? 0 : session.sampleIntervalMs[0];
 }
 
-// Draws one trace point by point: lines between the points, new lines where asked, circles.
-// A point on the pixel of the last one is skipped. Without circles, a point that would only
-// draw inside the column span already drawn is skipped too: a day at 10 Hz puts a thousand
-// points into each column, and the picture of the column stays the same.
+// Draws one trace point by point: lines between the points, new lines where asked, circles. A
+// point on the pixel of the last one is skipped.
 class Trace {
 public:
-    Trace(QPainter& painter, bool lines, bool circles, bool outline, double radius)
-        : painter_(painter), lines_(lines), circles_(circles), outline_(outline), radius_(radius) {}
+    struct Look {
+        int lineWidth = 1;
+        bool lines = true;
+        bool circles = false;
+        bool outline = true;
+        double radius = 2.0;
+        bool dotted = false;
+    };
+
+    Trace(QPainter& painter, int width, int height, const Look& look)
+        : painter_(painter), look_(look),
+          // Dotted lines and circles in between are left to the painter.
+          canvas_(painter, width, height, look.lineWidth, !look.circles && !look.dotted) {
+        if (look.dotted) {
+            dottedPen_.setWidth(look.lineWidth);
+            dottedPen_.setStyle(Qt::DotLine);
+        }
+    }
 
     void breakLine() { open_ = false; }
+    // The point would land on the pixel of the last one: nothing to draw.
+    bool onLast(int x, int y) const { return open_ && last_.x() == x && last_.y() == y; }
     bool hasLast() const { return open_; }
     int lastX() const { return last_.x(); }
 
     enum class Join { Line, Move, Level };
 
-    // Returns false when the point was skipped as adding nothing.
-    bool add(int x, int y, const QPen& pen, Join join, bool circle = true, double radius = -1.0) {
-        if (open_ && last_ == QPoint(x, y)) return false;
-        const bool line = lines_ && open_ && join != Join::Move;
-        if (line && !circles_ && join == Join::Line && x == last_.x() && y >= low_ && y <= high_) return false;
-        if (&pen != pen_) {
-            painter_.setPen(pen);
-            pen_ = &pen;
-        }
-        if (line) {
-            if (join == Join::Level) painter_.drawLine(last_.x(), y, x, y);
-            else painter_.drawLine(last_, QPoint(x, y));
-        }
-        if (line && x == last_.x()) {
-            low_ = std::min(low_, y);
-            high_ = std::max(high_, y);
+    void add(int x, int y, BgrColour colour, Join join, bool circle = true, double radius = -1.0) {
+        if (open_ && last_ == QPoint(x, y)) return;
+        if (look_.dotted) {
+            if (colour != dottedColour_) {
+                dottedPen_.setColor(toQColor(colour));
+                painter_.setPen(dottedPen_);
+                dottedColour_ = colour;
+            }
         } else {
-            low_ = high_ = y;
+            canvas_.setColour(colour);
         }
-        if (circles_ && circle) {
-            const double r = radius >= 0.0 ? radius : radius_;
-            painter_.setBrush(outline_ ? QBrush(Qt::NoBrush) : QBrush(pen.color()));
+        if (look_.lines && open_ && join != Join::Move) {
+            const int fromY = join == Join::Level ? y : last_.y();
+            if (look_.dotted) painter_.drawLine(last_.x(), fromY, x, y);
+            else canvas_.line(last_.x(), fromY, x, y);
+        }
+        if (look_.circles && circle) {
+            const double r = radius >= 0.0 ? radius : look_.radius;
+            painter_.setBrush(look_.outline ? QBrush(Qt::NoBrush) : QBrush(toQColor(colour)));
             painter_.drawEllipse(QPointF(x, y), r, r);
         }
         last_ = QPoint(x, y);
         open_ = true;
-        return true;
     }
 
 private:
     QPainter& painter_;
-    bool lines_, circles_, outline_;
-    double radius_;
+    Look look_;
+    LineCanvas canvas_;
+    QPen dottedPen_;
+    BgrColour dottedColour_ = ~0u;
     bool open_ = false;
     QPoint last_;
-    int low_ = 0, high_ = 0;
-    const QPen* pen_ = nullptr;
 };
 
 void drawRunSpan(QPainter& painter, int width, int height, const PlotInputs& in, const SpeedPlotAxes& axes) {
@@ -121,10 +133,10 @@ void drawTimeGrid(QPainter& painter, int width, int height, const PlotInputs& in
     const TimeRange range = axes.time();
     const TimeGridPeriods periods = speedPlotTimeGrid(range.endMs - range.startMs);
     const QFontMetrics metrics(painter.font());
-    const auto lines = [&](std::int64_t period, Qt::PenStyle style) {
+    const auto lines = [&](std::int64_t period, Qt::PenStyle style, std::int64_t skip) {
         QPen pen(toQColor(in.app.lineColour));
         pen.setStyle(style);
-        for (std::int64_t t : gridTimes(range.startMs, range.endMs, period)) {
+        for (std::int64_t t : gridTimes(range.startMs, range.endMs, period, skip)) {
             const int x = column(axes.x(t));
             if (x <= 0 || x >= width - 1) continue;
             painter.setPen(pen);
@@ -134,8 +146,8 @@ void drawTimeGrid(QPainter& painter, int width, int height, const PlotInputs& in
             painter.drawText(x - metrics.horizontalAdvance(label) / 2, 12 + metrics.ascent(), label);
         }
     };
-    lines(periods.minorSeconds, Qt::DotLine);
-    lines(periods.majorSeconds, Qt::DashLine);
+    lines(periods.minorSeconds, Qt::DotLine, periods.majorSeconds);  // the dashed line wins where both fall
+    lines(periods.majorSeconds, Qt::DashLine, 0);
 }
 
 void drawValueGrid(QPainter& painter, int width, int height, const PlotInputs& in, const SpeedPlotAxes& axes) {
@@ -158,17 +170,16 @@ void drawValueGrid(QPainter& painter, int width, int height, const PlotInputs& i
 
 // One extra trace of every selected segment; `value` gives the point's value in km/h (or
 // nothing to leave the point out), `from` the first point index of a segment range.
-void drawExtraTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes& axes, BgrColour colour,
+void drawExtraTrace(QPainter& painter, int width, int height, const PlotInputs& in, const SpeedPlotAxes& axes, BgrColour colour,
                     Qt::PenStyle style, const std::function<bool(std::size_t segmentFile)>& forFile,
                     const std::function<std::optional<double>(std::size_t i, const PlotSegment& r)>& value) {
     const Session& session = in.session;
     const DisplaySwitches& display = in.plots.display;
     const TimeRange range = trackTimeRange(session);
     const bool breakOnIrregular = firstInterval(session) > 0;
-    QPen pen(toQColor(colour));
-    pen.setWidth(lineStyleWidth(in.app.lineStyle));
-    pen.setStyle(style);
-    Trace trace(painter, true, display.showPoints, session.view.tracks, in.plots.track.pointRadius);
+    Trace trace(painter, width, height,
+                {lineStyleWidth(in.app.lineStyle), true, display.showPoints, session.view.tracks,
+                 static_cast<double>(in.plots.track.pointRadius), style == Qt::DotLine});
     for (const PlotSegment& r : selectedRanges(session)) {
         const int file = session.fileOfSegment(static_cast<std::size_t>(r.segment));
         if (file < 0 || !forFile(static_cast<std::size_t>(file))) continue;
@@ -185,7 +196,7 @@ void drawExtraTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes
             if (trace.hasLast() && x == trace.lastX()) continue;
             if (breakOnIrregular && (p.status & 4)) trace.breakLine();
             const double radius = display.showHdop ? p.hdop + 0.5 : -1.0;
-            trace.add(x, pixel(axes.y(*v)), pen, Trace::Join::Line, true, radius);
+            trace.add(x, pixel(axes.y(*v)), colour, Trace::Join::Line, true, radius);
         }
     }
 }
@@ -204,7 +215,7 @@ void drawExtraTraces(QPainter& painter, int width, int height, const PlotInputs&
         painter.setPen(pen);
         painter.drawLine(QPointF(1, middle), QPointF(width - 2, middle));
         // One display unit of the axis stands for 0.1 m/s².
-        drawExtraTrace(painter, in, axes, 0xB400C8, Qt::SolidLine, [](std::size_t) { return true; },
+        drawExtraTrace(painter, width, height, in, axes, 0xB400C8, Qt::SolidLine, [](std::size_t) { return true; },
                        [&](std::size_t i, const PlotSegment& r) -> std::optional<double> {
                            if (i < r.first + 2) return std::nullopt;
                            const double dt = static_cast<double>(points[i].timeMs - points[i - 1].timeMs) / 1000.0;
@@ -215,21 +226,21 @@ void drawExtraTraces(QPainter& painter, int width, int height, const PlotInputs&
                        });
     }
     if (session.view.sats)
-        drawExtraTrace(painter, in, axes, 0x00B400, Qt::SolidLine,
+        drawExtraTrace(painter, width, height, in, axes, 0x00B400, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && (flags(f).ggaMask || flags(f).gsaMask); },
                        [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].satsUsed * unit; });
     if (display.showHdop)
-        drawExtraTrace(painter, in, axes, 0x3BB4FF, Qt::SolidLine,
+        drawExtraTrace(painter, width, height, in, axes, 0x3BB4FF, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && flags(f).ggaMask; },
                        [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].hdop * unit; });
     if (display.showDoppler && !session.analysis.useDopplerSpeeds)
-        drawExtraTrace(painter, in, axes, 0x3B3BC8, Qt::SolidLine,
+        drawExtraTrace(painter, width, height, in, axes, 0x3B3BC8, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && flags(f).hasDeviceSpeed; },
                        [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].groundSpeed; });
     if (display.showDoppler && session.analysis.useDopplerSpeeds && session.hasSpeedAccuracy) {
         const int variant = session.analysis.dopplerVariant;
         for (double sign : {1.0, -1.0})
-            drawExtraTrace(painter, in, axes, 0x141464, Qt::DotLine,
+            drawExtraTrace(painter, width, height, in, axes, 0x141464, Qt::DotLine,
                            [&](std::size_t f) { return knownFile(f) && flags(f).hasDeviceSpeed; },
                            [&](std::size_t i, const PlotSegment&) -> std::optional<double> {
                                return points[i].speed + sign * speedAccuracyOf(points[i], variant);
@@ -238,7 +249,7 @@ void drawExtraTraces(QPainter& painter, int width, int height, const PlotInputs&
 }
 
 // The speed or altitude of every drawn point; with "Ovl." each run moved onto the fastest.
-void drawMainTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes& axes) {
+void drawMainTrace(QPainter& painter, int width, int height, const PlotInputs& in, const SpeedPlotAxes& axes) {
     const Session& session = in.session;
     const DisplaySwitches& display = in.plots.display;
     const bool tracks = session.view.tracks;
@@ -249,16 +260,16 @@ void drawMainTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes&
     const int lineStyle = in.app.lineStyle;
     std::array<BgrColour, kRampTop + 1> ramp{};
     for (int a = 0; a <= kRampTop; ++a) ramp[static_cast<std::size_t>(a)] = rampColour(lineStyle, a);
-    PenCache pens(lineStyleWidth(lineStyle));
     const std::vector<PlotSegment> ranges = selectedRanges(session);
     const std::size_t skip = doppler ? 1 : 2;
     const auto used = [&](std::size_t i) { return (session.points[i].status & 1) != 0; };
 
-    // One pass over the segments for the given time test and shift.
-    const auto pass = [&](const std::function<bool(const TrackPoint&)>& drawn, std::int64_t shiftMs,
-                          const std::function<BgrColour(const TrackPoint&, const PlotSegment&)>& colourOf,
-                          const std::function<void()>& onFirst) {
-        Trace trace(painter, tracks, display.showPoints, tracks, in.plots.track.pointRadius);
+    // One pass over the segments for the given time test and shift (templates: this runs for
+    // every point of a long session).
+    const auto pass = [&](const auto& drawn, std::int64_t shiftMs, const auto& colourOf, const auto& onFirst) {
+        Trace trace(painter, width, height,
+                    {lineStyleWidth(lineStyle), tracks, display.showPoints, tracks,
+                     static_cast<double>(in.plots.track.pointRadius), false});
         bool first = true;
         for (const PlotSegment& r : ranges) {
             trace.breakLine();
@@ -274,12 +285,14 @@ void drawMainTrace(QPainter& painter, const PlotInputs& in, const SpeedPlotAxes&
                 }
                 if (irregularBreaks && (p.status & 4)) trace.breakLine();
                 const double value = display.showSpeed ? p.speed : p.altitude;
+                const int x = column(axes.x(p.timeMs + shiftMs));
+                const int y = pixel(axes.y(value));
+                if (trace.onLast(x, y)) continue;
                 Trace::Join join = Trace::Join::Line;
                 if (filters && p.status != 1) join = Trace::Join::Move;
                 else if (!doppler && (!used(i - 1) || !used(i - 2))) join = Trace::Join::Level;
                 const double radius = display.showHdop ? p.hdop + 0.5 : -1.0;
-                trace.add(column(axes.x(p.timeMs + shiftMs)), pixel(axes.y(value)), pens.forColour(colourOf(p, r)), join,
-                          p.speed >= 0.0, radius);
+                trace.add(x, y, colourOf(p, r), join, p.speed >= 0.0, radius);
             }
         }
     };
@@ -343,7 +356,7 @@ void paintSpeedBackground(QPainter& painter, const QRect& area, const PlotInputs
         if (!in.plots.display.overlayRuns) drawTimeGrid(painter, width, height, in, axes);
         drawValueGrid(painter, width, height, in, axes);
         if (in.plots.display.showSpeed && !in.plots.display.overlayRuns) drawExtraTraces(painter, width, height, in, axes);
-        if (in.session.view.tracks || in.plots.display.showPoints) drawMainTrace(painter, in, axes);
+        if (in.session.view.tracks || in.plots.display.showPoints) drawMainTrace(painter, width, height, in, axes);
     });
 }
 

@@ -10,7 +10,7 @@
 #include "velarun/analysis/Categories.h"
 #include "velarun/model/Format.h"
 #include "velarun/ui/platform/QtImageDecoder.h"
-#include "velarun/ui/plots/PenCache.h"
+#include "velarun/ui/plots/LineCanvas.h"
 #include "velarun/ui/plots/PlotAxes.h"
 #include "velarun/ui/plots/PlotPoints.h"
 #include "velarun/ui/plots/PlotTexts.h"
@@ -30,7 +30,7 @@ QPen solidPen(BgrColour colour, int width) {
 }
 
 TrackProjection projectionFor(const QRect& area, const PlotInputs& in) {
-    return TrackProjection(in.session.results.extent, in.plots.track, area.width(), area.height());
+    return TrackProjection(trackPlotExtent(in.session), in.plots.track, area.width(), area.height());
 }
 
 void drawPointCircle(QPainter& painter, QPointF at, double radius, BgrColour colour, bool outline) {
@@ -75,7 +75,8 @@ void drawGrid(QPainter& painter, int width, int height, const PlotInputs& in, do
     for (int x : trackGridLines(spacing, scale, width - 1)) painter.drawLine(x, 1, x, height - 1);
 }
 
-void drawTrack(QPainter& painter, const PlotInputs& in, const TrackProjection& projection) {
+void drawTrack(QPainter& painter, int projectionWidth, int projectionHeight, const PlotInputs& in,
+               const TrackProjection& projection) {
     const Session& session = in.session;
     const DisplaySwitches& display = in.plots.display;
     const bool tracks = session.view.tracks;
@@ -89,8 +90,9 @@ void drawTrack(QPainter& painter, const PlotInputs& in, const TrackProjection& p
     // The ramp colours are looked up once, not per point.
     std::array<BgrColour, kRampTop + 1> ramp{};
     for (int a = 0; a <= kRampTop; ++a) ramp[static_cast<std::size_t>(a)] = rampColour(lineStyle, a);
-    PenCache pens(lineStyleWidth(lineStyle));
-    BgrColour currentColour = ~0u;
+    // With point circles the lines must stay in order with them: real lines then.
+    LineCanvas canvas(painter, projectionWidth, projectionHeight, lineStyleWidth(lineStyle),
+                      !display.showPoints);
 
     for (const PlotSegment& r : selectedRanges(session)) {
         const BgrColour fileColour = paletteColour(std::max(0, session.fileOfSegment(static_cast<std::size_t>(r.segment))));
@@ -108,13 +110,10 @@ void drawTrack(QPainter& painter, const PlotInputs& in, const TrackProjection& p
             BgrColour colour = fileColour;
             if (byValue)
                 colour = ramp[static_cast<std::size_t>(rampIndex(display.showSpeed ? p.speed : p.altitude, maximum))];
-            if (colour != currentColour) {
-                painter.setPen(pens.forColour(colour));
-                currentColour = colour;
-            }
+            canvas.setColour(colour);
             if (tracks) {
                 const bool join = havePrevious && previousSpeed >= 0.0 && !(filters && (p.status & 4));
-                if (join) painter.drawLine(previous.x, previous.y, at.x, at.y);
+                if (join) canvas.line(previous.x, previous.y, at.x, at.y);
             }
             if (display.showPoints) drawPointCircle(painter, QPointF(at.x, at.y), pointCircleRadius(in, p, scale), colour, tracks);
             previous = at;
@@ -322,7 +321,7 @@ void paintTrackBackground(QPainter& painter, const QRect& area, const PlotInputs
     painter.drawRect(0, 0, width - 1, height - 1);
     if (projection.boundsValid() && !in.session.selectedSegments.empty()) {
         drawGrid(painter, width, height, in, projection.scale());
-        if (in.session.view.tracks || in.plots.display.showPoints) drawTrack(painter, in, projection);
+        if (in.session.view.tracks || in.plots.display.showPoints) drawTrack(painter, width, height, in, projection);
     }
     painter.restore();
 }

@@ -54,7 +54,7 @@ void TrackPlotWidget::addLayer(TrackPlotLayer* layer) {
 }
 
 TrackProjection TrackPlotWidget::projection() const {
-    return TrackProjection(hub().session().results.extent, hub().plots().track, width(), height());
+    return TrackProjection(trackPlotExtent(hub().session()), hub().plots().track, width(), height());
 }
 
 bool TrackPlotWidget::hasContent() const {

@@ -36,6 +36,20 @@ GeoPoint TrackProjection::toGeo(double x, double y) const {
     return {maxLat_ - southMetres(y) / mLat_, minLon_ + eastMetres(x) / mLon_};
 }
 
+AnalysisExtent trackPlotExtent(const Session& session) {
+    if (session.pointCount() >= 2 || session.waypoints.empty()) return session.results.extent;
+    AnalysisExtent extent;
+    extent.minLatitude = extent.maxLatitude = session.waypoints.front().latitude;
+    extent.minLongitude = extent.maxLongitude = session.waypoints.front().longitude;
+    for (const Waypoint& w : session.waypoints) {
+        extent.minLatitude = std::min(extent.minLatitude, w.latitude);
+        extent.maxLatitude = std::max(extent.maxLatitude, w.latitude);
+        extent.minLongitude = std::min(extent.minLongitude, w.longitude);
+        extent.maxLongitude = std::max(extent.maxLongitude, w.longitude);
+    }
+    return extent;
+}
+
 void ZoomPlot(TrackPlotState& state, const AnalysisExtent& extent, int width, int height, bool zoomIn, bool fine,
               bool imageFactor) {
     const double before = TrackProjection(extent, state, width, height).scale();

@@ -47,6 +47,10 @@ private:
     bool valid_ = false;
 };
 
+// The bounds the map fits: those of the analysed points, or of the waypoints when the session
+// has fewer than 2 points (the plot then shows the waypoints alone).
+AnalysisExtent trackPlotExtent(const Session& session);
+
 // Zoom of the map ("+", "-", the wheel, Ctrl-drag, and the picture keys on imageZoom): the
 // factor changes by 1.2 (1.01 when fine) within its limits, and the shift moves so that the
 // middle of the plot stays in place.

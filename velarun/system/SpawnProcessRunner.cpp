@@ -1,4 +1,4 @@
-#include "velarun/cli/SpawnProcessRunner.h"
+#include "velarun/system/SpawnProcessRunner.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 
 extern char** environ;
 
-namespace velarun::cli {
+namespace velarun {
 
 std::optional<int> SpawnProcessRunner::run(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> args{program};
@@ -36,4 +36,4 @@ std::optional<int> SpawnProcessRunner::run(const std::string& program, const std
     return WEXITSTATUS(status);
 }
 
-}  // namespace velarun::cli
+}  // namespace velarun

@@ -2,7 +2,7 @@
 
 #include "velarun/platform/Clock.h"
 
-namespace velarun::cli {
+namespace velarun {
 
 // Wall time from the steady clock, processor time of this process.
 class SystemClock : public Clock {
@@ -11,4 +11,4 @@ public:
     double processSeconds() override;
 };
 
-}  // namespace velarun::cli
+}  // namespace velarun

@@ -1,9 +1,9 @@
-#include "velarun/cli/SystemClock.h"
+#include "velarun/system/SystemClock.h"
 
 #include <chrono>
 #include <ctime>
 
-namespace velarun::cli {
+namespace velarun {
 
 double SystemClock::wallSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -11,4 +11,4 @@ double SystemClock::wallSeconds() {
 
 double SystemClock::processSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
-}  // namespace velarun::cli
+}  // namespace velarun

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <vector>
+
+#include "velarun/platform/UserInterface.h"
+
+// The window's own texts: captions, labels, messages and file types, in one place.
+namespace velarun::ui::texts {
+
+inline constexpr const char* kProgramName = "Velarun";
+inline constexpr const char* kVersion = "Velarun V6.197";
+inline constexpr const char* kCannotInitialize = "cannot initialize Velarun!";
+inline constexpr const char* kDurationRange =
+    "specify duration in minutes or\nseconds (with a trailing 's') range: (1...24*60)";
+inline constexpr const char* kDistanceRange = "specify distance in meters\nrange: (1...100000)";
+inline constexpr const char* kNoTimeLimits = "no timelimits";
+inline constexpr const char* kNoFilename = "no filename found";
+inline constexpr const char* kTreeRoot = "GPS-Files";
+
+// Window placement: section and entry of the settings file.
+inline constexpr const char* kPlacementKey = "VelarunWindow/WP";
+
+// Menus and commands.
+inline constexpr const char* kMenuFile = "&File";
+inline constexpr const char* kMenuExtras = "E&xtras";
+inline constexpr const char* kMenuWindow = "&Window";
+inline constexpr const char* kMenuHelp = "&Help";
+inline constexpr const char* kOpen = "&Open...\tCtrl+O";
+inline constexpr const char* kSaveTrackpoints = "&Save Trackpoints...\tCtrl+S";
+inline constexpr const char* kSaveResults = "Save &Results...\tCtrl+R";
+inline constexpr const char* kLoadWaypoints = "Load Waypoints...";
+inline constexpr const char* kKmlOverlay = "GoogleEarth(TM) Overlay...";
+inline constexpr const char* kFilterSettings = "Filter Settings...";
+inline constexpr const char* kSetTimeLimits = "Set &Timelimits...";
+inline constexpr const char* kResetTimeLimits = "Reset Timelimits";
+inline constexpr const char* kShowBestSpeedList = "Show &Bestspeed List...";
+inline constexpr const char* kShowRanking = "Show &Ranking...";
+inline constexpr const char* kShowRankingContext = "Show Ranking...";
+inline constexpr const char* kAbout = "&About Velarun...";
+inline constexpr const char* kExit = "E&xit";
+
+// Windows and dialogs.
+inline constexpr const char* kBestSpeedListCaption = "Best Speed List";
+inline constexpr const char* kRankingCaption = "Ranking";
+inline constexpr const char* kFilterCaption = "Filter Settings";
+inline constexpr const char* kTimeLimitCaption = "Enter Start- & Stop-Time";
+inline constexpr const char* kAboutCaption = "About Velarun";
+
+// Save Results.
+inline constexpr const char* kResultDefaultName = "ranking.txt";
+
+// The type list of the open command, in its order.
+inline const std::vector<FileType> kOpenFileTypes{
+    {"all GPS-Files (*.gpx,*.xml,*.sml,*.txt,*.pos,*.nmea,*.sbn,*.sbp,*.bin,*.ubx,*.ubz,*.tk1,*.tk2,*.fit,*.oao,*.gpy)",
+     "*.gpx;*.xml;*.sml;*.txt;*.pos;*.nmea;*.sbn;*.sbp;*.bin;*.ubx;*.ubz;*.tk1;*.tk2;*.fit;*.oao;*.gpy"},
+    {"NMEA-Files (*.txt,*.nmea)", "*.txt;*.nmea"},
+    {"binary SiRF-Files (*.sbn,*.sbp,*.bin)", "*.sbn;*.sbp;*.bin"},
+    {"binary files (*.ubx,*.ubz;*.tk1,*.tk2,*.fit,*.oao,*.gpy)", "*.ubx;*.ubz;*.tk1;*.tk2;*.fit;*.oao;*.gpy"},
+    {"GPX-Files (*.gpx)", "*.gpx"},
+    {"XML-Files (*.xml)", "*.xml"},
+    {"SML-Files (*.sml)", "*.sml"},
+    {"All Files (*.*)", "*"},
+};
+
+inline const std::vector<FileType> kResultFileTypeList{{"GPS Result-filenames (*.txt)", "*.txt"},
+                                                       {"All Files (*.*)", "*"}};
+
+inline constexpr const char* kAcceleratorList =
+    "Ctrl+O\tOpen...\n"
+    "Ctrl+S\tSave Trackpoints...\n"
+    "Ctrl+R\tSave Results...\n"
+    "T\tSet Timelimits...\n";
+
+}  // namespace velarun::ui::texts

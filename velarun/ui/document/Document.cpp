@@ -1,0 +1,83 @@
+#include "velarun/ui/document/Document.h"
+
+#include <QFileInfo>
+
+#include "velarun/ui/document/BackgroundWork.h"
+#include "velarun/ui/platform/QtUserInterface.h"
+
+namespace velarun::ui {
+
+Document::Document(AppSettings& app, QtUserInterface& ui, QObject* parent) : QObject(parent), app_(app), ui_(ui) {}
+
+OpenOutcome Document::open(const std::vector<std::string>& files) {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    // The worker fills its own document; this one changes only on the GUI thread, so a view
+    // painting meanwhile reads consistent data.
+    Session loaded;
+    OpenRequest request;
+    request.files = files;
+    request.prepare = [this](Session& fresh) { fresh.minSpeedKnots = app_.minReadSpeedKnots; };
+    const AppSettings app = app_;
+    runInBackground(window_, ui_, tr("Loading..."), true, [&] {
+        OpenServices services{ui_, clock_, app, {}};
+        outcome = OpenAndAnalyse(loaded, request, services);
+    });
+    if (outcome == OpenOutcome::Opened) {
+        session_ = std::move(loaded);
+        afterLoad();
+    }
+    return outcome;
+}
+
+OpenOutcome Document::reload() {
+    OpenOutcome outcome = OpenOutcome::Failed;
+    const AppSettings app = app_;
+    runInBackground(window_, ui_, tr("Loading..."), true, [&] {
+        OpenServices services{ui_, clock_, app, {}};
+        outcome = ReopenAndAnalyse(session_, services);
+    });
+    if (outcome == OpenOutcome::Opened) afterLoad();
+    return outcome;
+}
+
+void Document::reanalyse() {
+    const AppSettings app = app_;
+    runInBackground(window_, ui_, tr("Analysing..."), false, [&] { Reanalyse(session_, ui_, clock_, app); });
+    emit changed();
+}
+
+void Document::afterLoad() {
+    checks_ = SegmentTreeChecks::allChecked(session_);
+    emit changed();
+}
+
+void Document::changeTreeCheck(const TreeChange& change, bool checked) {
+    switch (change.item) {
+    case TreeChange::Item::Root:
+        checks_.root = checked;
+        break;
+    case TreeChange::Item::File:
+        checks_.files[static_cast<std::size_t>(change.index)] = checked;
+        break;
+    case TreeChange::Item::Segment:
+        checks_.segments[static_cast<std::size_t>(change.index)] = checked;
+        break;
+    }
+    SyncSegmentSelection(session_, checks_, change);
+    if (!selectionActive(session_, checks_)) {
+        // Nothing checked: the analysis sees an empty selection.
+        const std::vector<int> files = session_.selectedFiles;
+        session_.selectedFiles.clear();
+        reanalyse();
+        session_.selectedFiles = files;
+        return;
+    }
+    reanalyse();
+}
+
+QString Document::title() const {
+    if (session_.filePaths.empty()) return tr("untitled");
+    return QFileInfo(QString::fromStdString(session_.filePaths.front())).fileName();
+}
+
+}  // namespace velarun::ui
