@@ -43,18 +43,18 @@ TEST(CliGates, ReportPrintsTheGateReportWithTheRanking) {
     const std::string gates = dir.write("course.gts", startFinishGates());
     const ProgramResult result = runProgram("velarun-cli", {"report", ride, "--gates", gates, "--category", "0"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string expected =
-        ride + "\n\n" +
-        "   #    time      s      km/h    knots     m    km/h    knots degrees\n"
-        "   1: 10:00:29  25.000  72.000  38.877 [500.0  72.000  38.877  90.0]\n"
-        "\ngates: 500m [50m] best 10 runs:\n"
-        "   #    time      s      km/h    knots     m    km/h    knots\n"
-        "   1: 10:00:29  25.000  72.000  38.877 [500.0  72.000  38.877]\n"
-        "\naverage[2]:\n 50.000s  36.000km/h  19.438knots\n\n"
-        "##################################################\n\n"
-        "\n*** ranking (gates 500m) ***\nrank filename" +
-        std::string(36, ' ') + "[km/h] 1 [knots]  [km/h] 2 [knots]    [km/h] M [knots]\n" + "  1  ride" +
-        std::string(39, ' ') + " 72.000   38.877    0.000    0.000     36.000   19.438\n" + "\n";
+    const std::string expected = ride + "\n\n" +
+                                 "   #    time      s      km/h    knots     m    km/h    knots degrees\n"
+                                 "   1: 10:00:29  25.000  72.000  38.877 [500.0  72.000  38.877  90.0]\n"
+                                 "\ngates: 500m [50m] best 10 runs:\n"
+                                 "   #    time      s      km/h    knots     m    km/h    knots\n"
+                                 "   1: 10:00:29  25.000  72.000  38.877 [500.0  72.000  38.877]\n"
+                                 "\naverage[2]:\n 50.000s  36.000km/h  19.438knots\n\n"
+                                 "##################################################\n\n"
+                                 "\n*** ranking (gates 500m) ***\nrank filename" +
+                                 std::string(36, ' ') + "[km/h] 1 [knots]  [km/h] 2 [knots]    [km/h] M [knots]\n" +
+                                 "  1  ride" + std::string(39, ' ') +
+                                 " 72.000   38.877    0.000    0.000     36.000   19.438\n" + "\n";
     EXPECT_EQ(result.out, expected);
     // Once after loading the gates, once for the report.
     EXPECT_EQ(result.err, kStatus500 + kStatus500);

@@ -50,7 +50,8 @@ TEST(GateAnalysis, StartAndFinishPairTimesThePassBetweenTheLines) {
         EXPECT_EQ(session.markedPoints.front(), 4);
         EXPECT_EQ(session.markedPoints.back(), 30);
         EXPECT_EQ(session.markedPoints.size(), 27u);
-        EXPECT_EQ(ui.statusTexts, std::vector<std::string>{"max. speed (500m): 72.000km/h (25.000s) [500.0m 72.000km/h]"});
+        EXPECT_EQ(ui.statusTexts,
+                  std::vector<std::string>{"max. speed (500m): 72.000km/h (25.000s) [500.0m 72.000km/h]"});
     }
 }
 
@@ -160,8 +161,7 @@ TEST(GateAnalysis, BuoyCourse) {
         if (c.passes == 0) continue;
         EXPECT_EQ(rows[0].endTimeMs, kTestStart + 29500);
         EXPECT_NEAR(rows[0].speed, 72.0, 1e-9);
-        EXPECT_EQ(outcome.crossingInstants,
-                  (std::vector<std::int64_t>{kTestStart + 4500, kTestStart + 29500}));
+        EXPECT_EQ(outcome.crossingInstants, (std::vector<std::int64_t>{kTestStart + 4500, kTestStart + 29500}));
     }
 }
 

@@ -45,7 +45,7 @@ TEST(GateFiles, EveryKindIsWrittenAndReadBack) {
         double width;
         double tolerance;
     };
-    const std::vector<std::pair<double, double>> six{{50.1, 8.1},       {50.1001, 8.1001}, {50.2, -8.2},
+    const std::vector<std::pair<double, double>> six{{50.1, 8.1},        {50.1001, 8.1001}, {50.2, -8.2},
                                                      {50.2001, -8.2001}, {-50.3, 8.3},      {-50.3001, 8.3001}};
     GateSetup pair = gatesOf({six[0], six[1]}, -250.0, 30.0);
     GateSetup entry = gatesOf({six[0], six[1], six[2], six[3]}, 1852.0, -20.0);
@@ -74,8 +74,10 @@ TEST(GateFiles, EveryKindIsWrittenAndReadBack) {
         EXPECT_TRUE(ui.messages.empty());
         ASSERT_EQ(read.gatePointCount, c.gates.gatePointCount);
         for (int k = 0; k < read.gatePointCount; ++k) {
-            EXPECT_NEAR(read.latitude[static_cast<std::size_t>(k)], c.gates.latitude[static_cast<std::size_t>(k)], c.tolerance);
-            EXPECT_NEAR(read.longitude[static_cast<std::size_t>(k)], c.gates.longitude[static_cast<std::size_t>(k)], c.tolerance);
+            EXPECT_NEAR(read.latitude[static_cast<std::size_t>(k)], c.gates.latitude[static_cast<std::size_t>(k)],
+                        c.tolerance);
+            EXPECT_NEAR(read.longitude[static_cast<std::size_t>(k)], c.gates.longitude[static_cast<std::size_t>(k)],
+                        c.tolerance);
         }
         EXPECT_EQ(read.entryGate, c.gates.entryGate);
         EXPECT_EQ(read.multipleGates, c.multipleGates);
@@ -129,7 +131,7 @@ TEST(GateFiles, XmlKindsFromOtherWriters) {
          "<gate><gateId>11</gateId><position lat0=\"1\" lon0=\"2\" lat1=\"3\" lon1=\"4\"/></gate>"
          "<gate><position lat0=\"5\" lon0=\"6\" lat1=\"7\" lon1=\"8\"/></gate></gatePositions>",
          4, true, false},
-        {"gate count that does not match", 
+        {"gate count that does not match",
          "<gatePositions version=\"1.0\"><multiple-gates>3</multiple-gates>"
          "<gate><position lat0=\"1\" lon0=\"2\" lat1=\"3\" lon1=\"4\"/></gate></gatePositions>",
          0, false, false},
@@ -169,9 +171,9 @@ TEST(GateFiles, MoreThanAHundredPointsSetNothing) {
     TempDir dir;
     GateSetup gates = previousGates();
     ScriptedUserInterface ui;
-    const std::string path = dir.write(
-        "many.gtx", "<gatePositions version=\"2.0\"><start><position lat_lon=\"" + list +
-                        "\"/></start><finish><position lat_lon=\"" + list + "\"/></finish></gatePositions>");
+    const std::string path =
+        dir.write("many.gtx", "<gatePositions version=\"2.0\"><start><position lat_lon=\"" + list +
+                                  "\"/></start><finish><position lat_lon=\"" + list + "\"/></finish></gatePositions>");
     EXPECT_FALSE(ReadGateFile(path, gates, ui));
     EXPECT_EQ(gates.gatePointCount, 0);
     EXPECT_EQ(gates.trackLength, 100.0);
@@ -269,8 +271,8 @@ TEST(GateFileCommands, LoadAndSaveThroughTheDialogs) {
         int points;
         double trackLength;
     };
-    for (const Case& c : {Case{{dir.path("course.gtx"), 0}, 2, 500.0}, Case{{text, 1}, 2, 250.0},
-                          Case{{text, 2}, 0, 100.0}}) {
+    for (const Case& c :
+         {Case{{dir.path("course.gtx"), 0}, 2, 500.0}, Case{{text, 1}, 2, 250.0}, Case{{text, 2}, 0, 100.0}}) {
         SCOPED_TRACE(c.chosen.path);
         GateSetup gates = previousGates();
         ScriptedUserInterface loading;

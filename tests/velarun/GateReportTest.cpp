@@ -116,8 +116,8 @@ TEST(GateReport, BuoyPositionsAreTheCornersThenTheEntryGate) {
     EXPECT_EQ(all[0], "Start");
     EXPECT_EQ(all[3], "Finish");
     EXPECT_EQ(all[6], "Entry Gate");
-    const std::vector<std::pair<std::size_t, CoursePoint>> expected{
-        {1, {95, 25}}, {2, {95, -25}}, {4, {595, 25}}, {5, {595, -25}}, {7, {45, -25}}, {8, {45, 25}}};
+    const std::vector<std::pair<std::size_t, CoursePoint>> expected{{1, {95, 25}},   {2, {95, -25}}, {4, {595, 25}},
+                                                                    {5, {595, -25}}, {7, {45, -25}}, {8, {45, 25}}};
     for (const auto& [line, point] : expected) {
         SCOPED_TRACE(all[line]);
         const auto [lat, lon] = positionOfLine(all[line]);
@@ -134,8 +134,16 @@ TEST(GateReport, WesternAndSouthernPositionsAndRoundedSeconds) {
     gates.longitude = {-70.25, -70.25, 151.0};
     const std::string text = buoyPositionsText(gates, CCruncher());
     // A zero-length pair puts every corner on the point itself.
-    EXPECT_NE(text.find("Start\n33\xB0" "30\"00.00'S 070\xB0" "15\"00.00'W\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("Entry Gate\n12\xB0" "59\"60.00'S 151\xB0" "00\"00.00'E\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Start\n33\xB0"
+                        "30\"00.00'S 070\xB0"
+                        "15\"00.00'W\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("Entry Gate\n12\xB0"
+                        "59\"60.00'S 151\xB0"
+                        "00\"00.00'E\n"),
+              std::string::npos)
+        << text;
 }
 
 TEST(GateCorridor, ConstrainedAnalysisCountsPointsInsideTheCorridorShapes) {

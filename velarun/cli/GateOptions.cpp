@@ -34,8 +34,12 @@ void setGateValue(Session& session, const AppSettings& app, TerminalUserInterfac
 
 }  // namespace
 
-void GateOptions::addTo(CLI::App& command) {
+void GateOptions::addGateFileTo(CLI::App& command) {
     command.add_option("--gates", gateFile, "load a gate file (.gtx, or .gts) and analyse the passes");
+}
+
+void GateOptions::addTo(CLI::App& command) {
+    addGateFileTo(command);
     command.add_option("--track-length", trackLength, "gate track length in metres (negative: start-line mode)")
         ->check(CLI::IsMember(kTrackLengths));
     command.add_option("--gate-width", gateWidth, "gate width in metres (0 buoys; negative: opening angle)")
@@ -44,12 +48,10 @@ void GateOptions::addTo(CLI::App& command) {
     command.add_flag("--buoy-positions", buoyPositions, "print the positions of the gate corners");
 }
 
-bool runGateAnalysis(Session& session, const AppSettings& app, TerminalUserInterface& ui, bool withReport,
-                     std::string* report) {
+GateAnalysisOutcome runGateAnalysis(Session& session, const AppSettings& app, TerminalUserInterface& ui,
+                                    bool withReport) {
     const StatusEcho echo(ui);
-    GateAnalysisOutcome outcome = AnalyseGates(session, app, app.maxRows, ui, withReport);
-    if (report != nullptr) *report = std::move(outcome.report);
-    return outcome.ran;
+    return AnalyseGates(session, app, app.maxRows, ui, withReport);
 }
 
 bool GateOptions::apply(Session& session, const AppSettings& app, TerminalUserInterface& ui,

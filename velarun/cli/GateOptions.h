@@ -1,11 +1,11 @@
 #pragma once
 
+#include <CLI/CLI.hpp>
 #include <functional>
 #include <optional>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
+#include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/cli/TerminalUserInterface.h"
 #include "velarun/model/AppSettings.h"
 #include "velarun/model/Session.h"
@@ -23,6 +23,8 @@ struct GateOptions {
     bool buoyPositions = false;
 
     void addTo(CLI::App& command);
+    // Only "--gates FILE" (the upload command's gate option).
+    void addGateFileTo(CLI::App& command);
     // Runs the commands on the analysed session; `reanalyse` runs the whole analysis again.
     // False when they are refused (gates with two averaged units).
     bool apply(Session& session, const AppSettings& app, TerminalUserInterface& ui,
@@ -30,7 +32,7 @@ struct GateOptions {
 };
 
 // The gate analysis as the program runs it after a gate command, its status texts shown.
-bool runGateAnalysis(Session& session, const AppSettings& app, TerminalUserInterface& ui, bool withReport,
-                     std::string* report = nullptr);
+GateAnalysisOutcome runGateAnalysis(Session& session, const AppSettings& app, TerminalUserInterface& ui,
+                                    bool withReport);
 
 }  // namespace velarun::cli

@@ -29,9 +29,9 @@ std::optional<std::string> reportText(const ReportOptions& options, Session& ses
                                       TerminalUserInterface& ui) {
     if (options.gates.buoyPositions) return buoyPositionsText(session.gates, CCruncher());
     if (!options.gates.gateFile.empty() && session.analysis.currentCategory == kCategoryGates) {
-        std::string report;
-        if (!runGateAnalysis(session, app, ui, true, &report)) return std::nullopt;
-        return report;
+        GateAnalysisOutcome outcome = runGateAnalysis(session, app, ui, true);
+        if (!outcome.ran) return std::nullopt;
+        return std::move(outcome.report);
     }
     return textToSave(session);
 }
@@ -57,9 +57,8 @@ void addReportCommand(CLI::App& app, int& exitCode) {
         options->files.rankEveryFile = options->json;
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
             const AppSettings settings = commandProgramSettings(options->files.analysis);
-            const bool applied = options->gates.apply(session, settings, ui, [&](Session& analysed) {
-                reanalyse(options->files, analysed, ui);
-            });
+            const bool applied = options->gates.apply(
+                session, settings, ui, [&](Session& analysed) { reanalyse(options->files, analysed, ui); });
             if (!applied) return false;
             const std::optional<std::string> text =
                 options->json ? resultsJson(session).dump(2) + "\n" : reportText(*options, session, settings, ui);

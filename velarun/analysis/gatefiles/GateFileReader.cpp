@@ -1,6 +1,4 @@
 // Reading gate files: the XML gate file in its three kinds and the older text gate file.
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -8,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <pugixml.hpp>
 
 #include "velarun/analysis/gatefiles/GateFileNames.h"
 #include "velarun/analysis/gatefiles/GateFiles.h"
@@ -267,7 +266,8 @@ bool ReadTextGateFile(const std::string& path, GateSetup& gates, UserInterface& 
 }
 
 std::vector<FileType> gateFileLoadTypes() {
-    return {{kGateFileFilter, kGateFilePattern}, {kTextGateFileFilter, kTextGateFilePattern},
+    return {{kGateFileFilter, kGateFilePattern},
+            {kTextGateFileFilter, kTextGateFilePattern},
             {kAllFilesFilter, kAllFilesPattern}};
 }
 

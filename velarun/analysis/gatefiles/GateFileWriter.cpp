@@ -1,8 +1,7 @@
 // The XML gate file: a start and finish pair (with its entry gate or its corners), a course of
 // several gates, or a buoy course as lists of coordinate pairs.
-#include <pugixml.hpp>
-
 #include <algorithm>
+#include <pugixml.hpp>
 
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/SaveResults.h"
@@ -57,9 +56,9 @@ void writeStartFinish(pugi::xml_node root, const GateSetup& gates, const CCrunch
     if (gates.gatePointCount == 4) addGateLine(addPosition(root, kEntryGate), gates, 2, "%.7f");
     if (gates.gatePointCount == 2) {
         const auto c = gateCorners(gates, cruncher);
-        const std::string corners = format("%.7f %.7f %.7f %.7f %.7f %.7f %.7f %.7f", c[0].latitude, c[0].longitude,
-                                           c[1].latitude, c[1].longitude, c[2].latitude, c[2].longitude,
-                                           c[3].latitude, c[3].longitude);
+        const std::string corners =
+            format("%.7f %.7f %.7f %.7f %.7f %.7f %.7f %.7f", c[0].latitude, c[0].longitude, c[1].latitude,
+                   c[1].longitude, c[2].latitude, c[2].longitude, c[3].latitude, c[3].longitude);
         addPosition(root, kCorners).append_attribute(kLatLon).set_value(corners.c_str());
     }
 }

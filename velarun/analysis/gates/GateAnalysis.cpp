@@ -7,10 +7,10 @@
 
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/AnalysisTexts.h"
-#include "velarun/analysis/SaveResults.h"
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/Ranking.h"
 #include "velarun/analysis/RunSpeedError.h"
+#include "velarun/analysis/SaveResults.h"
 #include "velarun/analysis/gates/GatePassSearch.h"
 #include "velarun/analysis/gates/GateReport.h"
 #include "velarun/analysis/gates/GateTable.h"
@@ -49,7 +49,8 @@ public:
                 startFile(file);
             }
             const std::size_t first = session_.segmentStart(static_cast<std::size_t>(segment));
-            const auto count = static_cast<std::size_t>(std::max(session_.segments[static_cast<std::size_t>(segment)].pointCount, 0));
+            const auto count =
+                static_cast<std::size_t>(std::max(session_.segments[static_cast<std::size_t>(segment)].pointCount, 0));
             search_.searchSegment(first, std::min(first + count, session_.pointCount()),
                                   [this](const GatePass& pass) { addPass(pass); });
         }
@@ -94,8 +95,7 @@ private:
         row.durationMs = pass.durationMs;
         row.endIndex = pass.endIndex;
         row.length = static_cast<double>(pass.timeMs) / 1000;
-        if (isCourseMode(mode_) && (firstPass_ || beatsBestRow(rows_, row, byTime_)))
-            crossingInstants_ = pass.instants;
+        if (isCourseMode(mode_) && (firstPass_ || beatsBestRow(rows_, row, byTime_))) crossingInstants_ = pass.instants;
         firstPass_ = false;
         insertGateRow(rows_, paths_, row, pass.path, byTime_);
         std::vector<int>& marked = session_.markedPoints;
@@ -172,11 +172,9 @@ GateAnalysisOutcome AnalyseGates(Session& session, const AppSettings& app, int m
     return analysis.outcome(withReport);
 }
 
-
 void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui) {
     if (!GateAnalysisApplies(session)) return;
-    const std::optional<ChosenFile> chosen =
-        ui.chooseFileToSave(resultFileTypes(), 0, analysis_texts::kResultFileName);
+    const std::optional<ChosenFile> chosen = ui.chooseFileToSave(resultFileTypes(), 0, analysis_texts::kResultFileName);
     const GateAnalysisOutcome outcome = AnalyseGates(session, app, maxRows, ui, chosen.has_value());
     if (chosen) SaveResults(outcome.report, chosen->path);
 }

@@ -60,7 +60,8 @@ std::string buoyPositionsText(const GateSetup& gates, const CCruncher& cruncher)
     if (gates.gatePointCount > 2) {
         text += kEntryGateHeading;
         for (int k = 2; k < gates.gatePointCount && k < kMaxGatePoints; ++k)
-            text += positionLine({gates.latitude[static_cast<std::size_t>(k)], gates.longitude[static_cast<std::size_t>(k)]});
+            text += positionLine(
+                {gates.latitude[static_cast<std::size_t>(k)], gates.longitude[static_cast<std::size_t>(k)]});
     }
     return text;
 }

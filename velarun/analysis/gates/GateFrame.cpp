@@ -48,8 +48,8 @@ GateFrame::GateFrame(const GateSetup& gates, const CCruncher& cruncher) : plane_
 }
 
 Corridor GateFrame::corridor(PlaneVector centre, double length) const {
-    return {centre, u_, q_, width_, length, angleMode_, length_,
-            openingAngle_ / 2 * analysis_constants::kDegreesToRadians};
+    return {centre, u_,         q_,      width_,
+            length, angleMode_, length_, openingAngle_ / 2 * analysis_constants::kDegreesToRadians};
 }
 
 }  // namespace velarun

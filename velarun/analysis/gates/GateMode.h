@@ -5,11 +5,11 @@
 namespace velarun {
 
 enum class GateMode {
-    None,         // too few gate points: the gate analysis does nothing
-    StartFinish,  // start line, then finish line
-    StartLine,    // start line, then a straight distance (also angle mode)
-    BuoyCourse,   // in across side 0-2, the track length along the path, never out across side 1-3
-    SeveralGates, // gate 1, gate 2, ... in order
+    None,          // too few gate points: the gate analysis does nothing
+    StartFinish,   // start line, then finish line
+    StartLine,     // start line, then a straight distance (also angle mode)
+    BuoyCourse,    // in across side 0-2, the track length along the path, never out across side 1-3
+    SeveralGates,  // gate 1, gate 2, ... in order
 };
 
 GateMode gateModeOf(const GateSetup& gates);

@@ -41,7 +41,8 @@ GatePassSearch::GatePassSearch(const Session& session, const GateFrame& frame, G
         buoyExit_ = courseLine(frame, gates, 1, 3);
         courseInside_ = 0.5 * (frame.plane().gatePoint(gates, 1) + frame.plane().gatePoint(gates, 3));
     } else if (mode == GateMode::SeveralGates) {
-        for (int k = 0; k < gates.gatePointCount / 2; ++k) courseGates_.push_back(courseLine(frame, gates, 2 * k, 2 * k + 1));
+        for (int k = 0; k < gates.gatePointCount / 2; ++k)
+            courseGates_.push_back(courseLine(frame, gates, 2 * k, 2 * k + 1));
         startLine_ = courseGates_.front();
     } else {
         startLine_ = frame.startLine();
@@ -56,8 +57,8 @@ void GatePassSearch::searchSegment(std::size_t first, std::size_t end,
     cancel();
     const bool limits = session_.startLimit != 0 && session_.stopLimit != 0;
     for (std::size_t j = first + 1; j < end; ++j) {
-        if (limits && (points_[j - 1].timeMs < session_.startLimit * 1000 ||
-                       points_[j].timeMs > session_.stopLimit * 1000)) {
+        if (limits &&
+            (points_[j - 1].timeMs < session_.startLimit * 1000 || points_[j].timeMs > session_.stopLimit * 1000)) {
             cancel();
             continue;
         }
@@ -218,7 +219,8 @@ void GatePassSearch::continueBuoyCourse(Step& step) {
         if (current.groundSpeed > 0)
             finish = static_cast<double>(step.currentMs) - over * 3600 / current.groundSpeed;
         else if (s > 0)
-            finish = static_cast<double>(step.currentMs) - over / s * static_cast<double>(step.currentMs - step.previousMs);
+            finish =
+                static_cast<double>(step.currentMs) - over / s * static_cast<double>(step.currentMs - step.previousMs);
         const PlaneVector finishPoint = s > 0 ? pointAlong(step.start, step.end, 1 - over / s) : step.end;
         complete(step, static_cast<std::int64_t>(finish + 0.5), finishPoint);
         return;
@@ -239,8 +241,8 @@ void GatePassSearch::complete(const Step& step, std::int64_t finishMs, PlaneVect
     if (done.timeMs > 0) done.speed = mode_ == GateMode::SeveralGates ? pass_.path / T * 3600 : L / T * 3600;
     done.startIndex = pass_.startIndex;
     done.endIndex = static_cast<int>(step.j);
-    done.durationMs = static_cast<std::uint32_t>(points_[step.j].timeMs -
-                                                 points_[static_cast<std::size_t>(pass_.startIndex)].timeMs);
+    done.durationMs =
+        static_cast<std::uint32_t>(points_[step.j].timeMs - points_[static_cast<std::size_t>(pass_.startIndex)].timeMs);
     done.path = pass_.path;
     done.heading = headingOf(pass_.crossingPoint, finishPoint);
     if (mode_ == GateMode::BuoyCourse) pass_.instants.push_back(finishMs);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -16,12 +17,12 @@ namespace velarun {
 struct GatePass {
     double speed = 0.0;  // km/h
     std::int64_t finishMs = 0;
-    std::int64_t timeMs = 0;  // finish instant minus start instant
+    std::int64_t timeMs = 0;       // finish instant minus start instant
     std::uint32_t durationMs = 0;  // from the point before the start crossing to the end point
-    int startIndex = 0;  // the point before the start crossing
-    int endIndex = 0;    // the point after the finish
-    double path = 0.0;   // metres travelled between the crossings
-    double heading = 0.0;  // degrees, start crossing to finish
+    int startIndex = 0;            // the point before the start crossing
+    int endIndex = 0;              // the point after the finish
+    double path = 0.0;             // metres travelled between the crossings
+    double heading = 0.0;          // degrees, start crossing to finish
     // Start crossing, then each gate crossing (several gates) or the finish (buoy course).
     std::vector<std::int64_t> instants;
 };
@@ -84,7 +85,7 @@ private:
     GateLine buoyExit_;    // buoy course: side 1-3
     GateLine entryLine_;
     std::vector<GateLine> courseGates_;  // several gates
-    PlaneVector courseInside_;  // buoy course: the midpoint of points 1 and 3
+    PlaneVector courseInside_;           // buoy course: the midpoint of points 1 and 3
     PassInProgress pass_;
     bool armed_ = false;
     std::int64_t armedMs_ = 0;

@@ -65,7 +65,9 @@ void GateReport::addSummary(std::span<const BestRun> rows, std::span<const doubl
 
 void GateReport::addClosingLines(std::span<const BestRun> rows) {
     const int n = rankingAverages_;
-    const auto filled = [&](int k) { return static_cast<std::size_t>(k) < rows.size() && !rows[static_cast<std::size_t>(k)].empty(); };
+    const auto filled = [&](int k) {
+        return static_cast<std::size_t>(k) < rows.size() && !rows[static_cast<std::size_t>(k)].empty();
+    };
     if (n == 1) {
         const BestRun& best = rows.front();
         text_ += format(kFastestRun, rowSeconds(best), best.speed, best.speed / kKmhPerKnot);

@@ -18,7 +18,8 @@ bool insertGateRow(std::span<BestRun> rows, std::span<double> paths, const BestR
     while (at < rows.size() && !rows[at].empty() && !before(row, rows[at], byTime)) ++at;
     if (at >= rows.size()) return false;
     std::move_backward(rows.begin() + static_cast<std::ptrdiff_t>(at), rows.end() - 1, rows.end());
-    std::move_backward(paths.begin() + static_cast<std::ptrdiff_t>(at), paths.begin() + static_cast<std::ptrdiff_t>(rows.size()) - 1,
+    std::move_backward(paths.begin() + static_cast<std::ptrdiff_t>(at),
+                       paths.begin() + static_cast<std::ptrdiff_t>(rows.size()) - 1,
                        paths.begin() + static_cast<std::ptrdiff_t>(rows.size()));
     rows[at] = row;
     paths[at] = path;
