@@ -6,12 +6,12 @@
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
-#include "velarun/cli/SystemClock.h"
 #include "velarun/export/upload/UploadResults.h"
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/qtsettings/KeychainSecretStore.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
 #include "velarun/system/CurlHttpClient.h"
+#include "velarun/system/SystemClock.h"
 
 namespace velarun::cli {
 

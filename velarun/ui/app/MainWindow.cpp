@@ -14,6 +14,7 @@
 #include <QStatusBar>
 
 #include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/export/KmlExport.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/export/Waypoints.h"
@@ -184,9 +185,17 @@ void MainWindow::saveTrackpoints() {
 void MainWindow::saveResults() {
     Document* document = activeDocument();
     if (document == nullptr) return;
-    // The gate report is saved by the gate analysis, which brings its own command.
-    if (document->session().analysis.currentCategory == kCategoryGates) return;
+    // In the gates category the gate analysis runs again and writes its report; it asks for no
+    // file when it has nothing to analyse.
+    const bool gates = document->session().analysis.currentCategory == kCategoryGates;
+    if (gates && !GateAnalysisApplies(document->session())) return;
     const auto chosen = ui_.chooseFileToSave(texts::kResultFileTypeList, 0, texts::kResultDefaultName);
+    if (gates) {
+        SaveGateReport(document->mutableSession(), app_, app_.maxRows, ui_,
+                       chosen ? std::optional<std::string>(chosen->path) : std::nullopt);
+        emit document->changed();
+        return;
+    }
     // A file that cannot be created is skipped without a word.
     if (chosen) SaveResults(textToSave(document->session()), chosen->path);
 }
