@@ -202,20 +202,19 @@ TEST(GateReport, SaveResultsInTheGatesCategoryWritesTheReport) {
     ScriptedUserInterface ui;
     const std::string report = analyseGates(session, ui, true).report;
     TempDir dir;
-    ui.fileToSave = ChosenFile{dir.path("gates.txt"), 0};
     const AppSettings app;
-    SaveGateReport(session, app, app.maxRows, ui);
-    EXPECT_EQ(ui.offeredName, "ranking.txt");
+    ASSERT_TRUE(GateAnalysisApplies(session));
+    SaveGateReport(session, app, app.maxRows, ui, dir.path("gates.txt"));
     std::string crlf;
     for (char c : report) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     std::ifstream in(dir.path("gates.txt"), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), crlf);
 
-    // Without gates to analyse there is not even a dialog.
+    // Without gates to analyse nothing is written.
     session.gates.gatePointCount = 1;
-    ScriptedUserInterface nobody;
-    SaveGateReport(session, app, app.maxRows, nobody);
-    EXPECT_TRUE(nobody.offeredTypes.empty());
+    EXPECT_FALSE(GateAnalysisApplies(session));
+    SaveGateReport(session, app, app.maxRows, ui, dir.path("none.txt"));
+    EXPECT_FALSE(std::ifstream(dir.path("none.txt")).good());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "velarun/analysis/AnalysisConstants.h"
-#include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/Ranking.h"
 #include "velarun/analysis/RunSpeedError.h"
@@ -172,11 +171,10 @@ GateAnalysisOutcome AnalyseGates(Session& session, const AppSettings& app, int m
     return analysis.outcome(withReport);
 }
 
-void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui) {
-    if (!GateAnalysisApplies(session)) return;
-    const std::optional<ChosenFile> chosen = ui.chooseFileToSave(resultFileTypes(), 0, analysis_texts::kResultFileName);
-    const GateAnalysisOutcome outcome = AnalyseGates(session, app, maxRows, ui, chosen.has_value());
-    if (chosen) SaveResults(outcome.report, chosen->path);
+void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui,
+                    const std::optional<std::string>& path) {
+    const GateAnalysisOutcome outcome = AnalyseGates(session, app, maxRows, ui, path.has_value());
+    if (outcome.ran && path) SaveResults(outcome.report, *path);
 }
 
 }  // namespace velarun

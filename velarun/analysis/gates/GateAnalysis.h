@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,11 @@ bool GateAnalysisApplies(const Session& session);
 GateAnalysisOutcome AnalyseGates(Session& session, const AppSettings& app, int maxRows, UserInterface& ui,
                                  bool withReport);
 
-// "Save Results" in the gates category: asks for the file with the results dialog, runs the
-// gate analysis and writes its report (CR LF line ends). Cancelling the dialog still runs the
-// analysis; a file that cannot be written is skipped silently. Nothing at all, not even the
-// dialog, when the analysis has nothing to do.
-void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui);
+// "Save Results" in the gates category, once the file was chosen (nothing when the dialog was
+// cancelled; ask only when GateAnalysisApplies): runs the gate analysis and writes its report
+// with CR LF line ends. A cancelled dialog still runs the analysis; a file that cannot be
+// written is skipped silently.
+void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui,
+                    const std::optional<std::string>& path);
 
 }  // namespace velarun

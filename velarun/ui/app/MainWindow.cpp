@@ -15,6 +15,7 @@
 
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/export/KmlExport.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/export/Waypoints.h"
@@ -208,9 +209,17 @@ void MainWindow::saveTrackpoints() {
 void MainWindow::saveResults() {
     Document* document = activeDocument();
     if (document == nullptr) return;
-    // The gate report is saved by the gate analysis, which brings its own command.
-    if (document->session().analysis.currentCategory == kCategoryGates) return;
+    // In the gates category the gate analysis runs again and writes its report; it asks for no
+    // file when it has nothing to analyse.
+    const bool gates = document->session().analysis.currentCategory == kCategoryGates;
+    if (gates && !GateAnalysisApplies(document->session())) return;
     const auto chosen = ui_.chooseFileToSave(resultFileTypes(), 0, analysis_texts::kResultFileName);
+    if (gates) {
+        SaveGateReport(document->mutableSession(), app_, app_.maxRows, ui_,
+                       chosen ? std::optional<std::string>(chosen->path) : std::nullopt);
+        emit document->changed();
+        return;
+    }
     // A file that cannot be created is skipped without a word.
     if (chosen) SaveResults(textToSave(document->session()), chosen->path);
 }
