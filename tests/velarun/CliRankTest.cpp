@@ -146,7 +146,7 @@ TEST(CliRank, RanksAsTheReportOfAllFilesAndMergesPerFileDocuments) {
         arguments.insert(arguments.end(), files.begin(), files.end());
         return arguments;
     };
-    for (const char* category : {"8", "1", "6"}) {  // 6 is not searched unless ranked
+    for (const char* category : {"8", "1", "14"}) {  // 14 is not searched unless ranked
         SCOPED_TRACE(category);
         const std::string report =
             rankingOf(runProgram("velarun-cli", with({"report", "--category", category, "--ranking-averages", "3"})));

@@ -98,11 +98,15 @@ TEST(CliTerminal, ExitCodesInHelpAndReadmeAreTheSameTable) {
     const std::size_t start = text.find(begin);
     ASSERT_NE(start, std::string::npos);
     const std::size_t end = text.find("```\n", start + begin.size());
-    EXPECT_EQ(text.substr(start + begin.size(), end - start - begin.size()), help.out.substr(table))
+    const std::string readmeTable = text.substr(start + begin.size(), end - start - begin.size());
+    EXPECT_EQ(readmeTable, help.out.substr(table, readmeTable.size()))
         << "copy the table of velarun-cli --help into README.md";
+    EXPECT_EQ(help.out.find_first_not_of('\n', table + readmeTable.size()), std::string::npos);
     EXPECT_NE(help.out.find("  106  no command"), std::string::npos);
     EXPECT_EQ(runProgram("velarun-cli", {}).exitCode, 106);
-    EXPECT_EQ(runProgram("velarun-cli", {"report", "--rows", "x", "f.nmea"}).exitCode, 104);
+    EXPECT_EQ(runProgram("velarun-cli", {"report", "--rows", "x", "f.nmea"}).exitCode, 105);
+    EXPECT_EQ(runProgram("velarun-cli", {"report", "--gaussian", "--no-gaussian", "f.nmea"}).exitCode, 108);
+    EXPECT_EQ(runProgram("velarun-cli", {"report", "f.nmea", "--save"}).exitCode, 114);
     EXPECT_EQ(runProgram("velarun-cli", {"report", "--frobnicate", "f.nmea"}).exitCode, 109);
 }
 

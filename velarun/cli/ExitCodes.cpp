@@ -7,7 +7,6 @@
 namespace velarun::cli {
 
 // The command-line parser's own codes, as the table describes them.
-static_assert(static_cast<int>(CLI::ExitCodes::ConversionError) == 104);
 static_assert(static_cast<int>(CLI::ExitCodes::ValidationError) == 105);
 static_assert(static_cast<int>(CLI::ExitCodes::RequiredError) == 106);
 static_assert(static_cast<int>(CLI::ExitCodes::ExcludesError) == 108);

@@ -19,12 +19,11 @@ inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
     {kExitDone, "done"},
     {kExitFailed, "nothing could be loaded, analysed or written (stderr says why)"},
     {kExitSomeFilesFailed, "rank: some files could not be read (listed on stderr); the others are ranked"},
-    {104, "an option value that is not a number"},
-    {105, "an option value out of its range or not of its form"},
+    {105, "an option value that is not a number, out of its range or not of its form"},
     {106, "no command, or a required option or file missing"},
     {108, "two options that exclude each other"},
     {109, "an unknown option or argument"},
-    {114, "an option given the wrong number of values"},
+    {114, "an option without its value, or with too many values"},
 };
 
 // The table as --help prints it: a heading line, then one line per code.
