@@ -61,6 +61,13 @@ inline constexpr const char* kRow = "%02d:%02d:%02d  %6.1f  %6.3f\n";
 inline constexpr const char* kAverages =
     "average[2]:  %6.3fkm/h  %6.3fknots\naverage[3]:  %6.3fkm/h  %6.3fknots\naverage[5]:  %6.3fkm/h  %6.3fknots\n";
 
+// "Save Results" dialog.
+inline constexpr const char* kResultFileFilter = "GPS Result-filenames (*.txt)";
+inline constexpr const char* kResultFilePattern = "*.txt";
+inline constexpr const char* kAllFilesFilter = "All Files (*.*)";
+inline constexpr const char* kAllFilesPattern = "*.*";
+inline constexpr const char* kResultFileName = "ranking.txt";
+
 // Cross-file ranking.
 inline constexpr const char* kRankingLimitsStart = "time limits: %02d:%02d - ";
 inline constexpr const char* kRankingLimitsStop = "%s%02d:%02d\n";

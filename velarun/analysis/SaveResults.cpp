@@ -3,7 +3,14 @@
 #include <cstdio>
 #include <memory>
 
+#include "velarun/analysis/AnalysisTexts.h"
+
 namespace velarun {
+
+std::vector<FileType> resultFileTypes() {
+    using namespace analysis_texts;
+    return {{kResultFileFilter, kResultFilePattern}, {kAllFilesFilter, kAllFilesPattern}};
+}
 
 const std::string& textToSave(const Session& session) {
     const bool oneDataSet = session.fileCount == 1 || session.selectedSegments.size() == 1 || session.averageTwoUnits;
