@@ -6,26 +6,13 @@
 #include "velarun/analysis/gates/GateFrame.h"
 #include "velarun/analysis/gates/GateTexts.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/Sexagesimal.h"
 
 namespace velarun {
 
 using namespace gate_texts;
 
 namespace {
-
-struct Sexagesimal {
-    int degrees;
-    int minutes;
-    double seconds;
-};
-
-Sexagesimal sexagesimalOf(double value) {
-    const double a = std::fabs(value);
-    const int degrees = static_cast<int>(a);
-    const double m = (a - degrees) * 60;
-    const int minutes = static_cast<int>(m);
-    return {degrees, minutes, (m - minutes) * 60};
-}
 
 std::string positionLine(const GatePosition& p) {
     const Sexagesimal lat = sexagesimalOf(p.latitude);

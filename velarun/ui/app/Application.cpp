@@ -9,6 +9,8 @@
 
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
+#include "velarun/system/CurlHttpClient.h"
+#include "velarun/ui/app/GateCommands.h"
 #include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/app/ScreenshotDriver.h"
 #include "velarun/ui/app/UiTexts.h"
@@ -49,6 +51,7 @@ int runVelarun(int argc, char** argv) {
     QtUserInterface ui(nullptr);
     MainWindow window(app, ui);
     new UploadCommands(window, UploadBackends::program());
+    new GateCommands(window, std::make_unique<QtSettingsStore>(), std::make_unique<CurlHttpClient>());
     if (const auto placement = store.readWindowPlacement())
         window.restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(*placement)));
     else

@@ -23,6 +23,7 @@
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/system/SpawnProcessRunner.h"
 #include "velarun/ui/app/CommandRules.h"
+#include "velarun/ui/app/GateCommands.h"
 #include "velarun/ui/app/PlotWiring.h"
 #include "velarun/ui/app/UiTexts.h"
 #include "libs/serial/PortList.h"
@@ -229,8 +230,9 @@ void MainWindow::loadWaypoints() {
     if (document == nullptr) return;
     SpawnProcessRunner runner;
     const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner, {}};
-    ReadWaypoints(document->mutableSession(), ui_, consoleTool);
+    const bool enough = ReadWaypoints(document->mutableSession(), ui_, consoleTool);
     emit document->changed();
+    if (enough) chooseGatesFromWaypoints(*document, this);
 }
 
 void MainWindow::logNmeaData() {

@@ -11,6 +11,7 @@
 #include "velarun/ui/platform/QtUserInterface.h"
 #include "velarun/ui/platform/QtImageDecoder.h"
 #include "velarun/ui/plots/DocumentPlots.h"
+#include "velarun/ui/plots/GateLayer.h"
 #include "velarun/ui/plots/ImageCommands.h"
 #include "velarun/ui/plots/PlotCommands.h"
 #include "velarun/ui/plots/SpeedPlotWidget.h"
@@ -62,6 +63,7 @@ DocumentPlots* attachPlots(FormView& view, Document& document, AppSettings& app,
                      [&window](const QString& text) { window.statusBar()->showMessage(text); });
     QObject::connect(&hub, &PlotHub::registerImageRequested, plots,
                      [plots, &document] { plots->registerBackgroundImage(document.ui()); });
+    plots->track().addLayer(new GateLayer(hub, plots->track(), [&document] { document.gatesEdited(); }));
     return plots;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/ui/document/BackgroundWork.h"
 #include "velarun/ui/platform/QtUserInterface.h"
 
@@ -42,15 +43,36 @@ OpenOutcome Document::reload() {
     if (outcome == OpenOutcome::Opened) {
         reloaded.background = std::move(session_.background);
         session_ = std::move(reloaded);
+        // The gates survive the reload; their passes are searched in the new data.
+        if (session_.gates.gatePointCount >= 2) AnalyseGates(session_, app_, app_.maxRows, ui_, false);
         afterLoad();
     }
     return outcome;
 }
 
-void Document::reanalyse() {
+void Document::reanalyse() { runAnalysis(true); }
+
+void Document::reanalyseWithoutGates() { runAnalysis(false); }
+
+void Document::runAnalysis(bool withGates) {
     const AppSettings app = app_;
-    runInBackground(window_, ui_, tr("Analysing..."), false, [&] { Reanalyse(session_, ui_, clock_, app); });
+    runInBackground(window_, ui_, tr("Analysing..."), false, [&] {
+        Reanalyse(session_, ui_, clock_, app);
+        if (withGates && session_.gates.gatePointCount >= 2) AnalyseGates(session_, app, app.maxRows, ui_, false);
+    });
     emit changed();
+}
+
+void Document::analyseGates() {
+    AnalyseGates(session_, app_, app_.maxRows, ui_, false);
+    emit changed();
+}
+
+void Document::gatesEdited() {
+    if (session_.analysis.constrainToGates)
+        reanalyse();
+    else
+        analyseGates();
 }
 
 void Document::afterLoad() {

@@ -37,8 +37,17 @@ public:
     OpenOutcome open(const std::vector<std::string>& files);
     // Loads the document's own files again (a setting that acts while reading changed).
     OpenOutcome reload();
-    // Runs the analysis again with the current settings.
+    // Runs the analysis again with the current settings, and the gate analysis while gates are
+    // set (after every switch, the selection, time limits, deleted points, the filter dialog).
     void reanalyse();
+    // The analysis again without the gate analysis ("Altitude" and "Constrain" leave the gate
+    // results as they were).
+    void reanalyseWithoutGates();
+    // Only the gate analysis (after a gate command, or when the gates category is chosen).
+    void analyseGates();
+    // Gates were placed, moved or widened in the plot: the analysis again when it is confined to
+    // the gate corridor, else only the gate analysis.
+    void gatesEdited();
 
     const Session& session() const { return session_; }
     // For settings changes; call reanalyse() or reload() afterwards.
@@ -64,6 +73,7 @@ signals:
 
 private:
     void afterLoad();
+    void runAnalysis(bool withGates);
 
     AppSettings& app_;
     QtUserInterface& ui_;

@@ -70,6 +70,9 @@ QCheckBox* checkBox(const char* text, const char* name) {
 
 bool twoGates(const Session& session) { return session.gates.gatePointCount == 2; }
 
+// The gates category needs gates and one device at a time.
+bool gatesShowable(const Session& session) { return session.gates.gatePointCount >= 2 && !session.averageTwoUnits; }
+
 }  // namespace
 
 FormView::FormView(Document& document, QWidget* parent) : QWidget(parent), document_(document) {
@@ -146,12 +149,15 @@ QWidget* FormView::buildLeftSide() {
     return side;
 }
 
-QCheckBox* FormView::optionSwitch(const char* text, bool AnalysisSettings::*setting) {
+QCheckBox* FormView::optionSwitch(const char* text, bool AnalysisSettings::*setting, bool withGates) {
     QCheckBox* box = checkBox(text, text);
-    connect(box, &QCheckBox::toggled, this, [this, setting](bool on) {
+    connect(box, &QCheckBox::toggled, this, [this, setting, withGates](bool on) {
         if (refreshing_) return;
         document_.mutableSession().analysis.*setting = on;
-        document_.reanalyse();
+        if (withGates)
+            document_.reanalyse();
+        else
+            document_.reanalyseWithoutGates();
     });
     return box;
 }
@@ -191,8 +197,9 @@ QWidget* FormView::buildResults() {
     doppler_ = optionSwitch("Doppler", &AnalysisSettings::useDopplerSpeeds);
     projection_ = optionSwitch("Projection", &AnalysisSettings::projectedSpeeds);
     interpolation_ = optionSwitch("Interpolation", &AnalysisSettings::interpolate);
-    altitude_ = optionSwitch("Altitude", &AnalysisSettings::useAltitude);
-    constrain_ = optionSwitch("Constrain", &AnalysisSettings::constrainToGates);
+    // Offered only outside the gates category, these two leave the gate results alone.
+    altitude_ = optionSwitch("Altitude", &AnalysisSettings::useAltitude, false);
+    constrain_ = optionSwitch("Constrain", &AnalysisSettings::constrainToGates, false);
     oneLeg_ = optionSwitch("1/Leg", &AnalysisSettings::oneRunPerLeg);
     auto* options = new QHBoxLayout;
     for (QCheckBox* box : {doppler_, projection_, interpolation_, altitude_, constrain_, oneLeg_})
@@ -426,6 +433,7 @@ void FormView::refreshSwitches() {
     const AnalysisSettings& settings = session.analysis;
     const int mode = settings.currentCategory;
     if (QAbstractButton* button = modes_->button(mode)) button->setChecked(true);
+    modes_->button(kCategoryGates)->setEnabled(gatesShowable(session));
     filters_->setChecked(settings.filtersOn);
     doppler_->setChecked(settings.useDopplerSpeeds);
     projection_->setChecked(settings.projectedSpeeds);
@@ -496,7 +504,12 @@ void FormView::selectResultMode(int category) {
     const bool searched = session.results.searched[index];
     // With several files each mode's ranking is computed across the files when it is chosen.
     const bool ranking = session.fileCount > 1 && !session.averageTwoUnits;
-    if (category != kCategoryGates) settings.categoryRequested[index] = true;
+    if (category == kCategoryGates) {
+        // The gate analysis fills the category (and its ranking) whenever it is chosen.
+        document_.analyseGates();
+        return;
+    }
+    settings.categoryRequested[index] = true;
     if (!searched || ranking) {
         document_.reanalyse();
         return;

@@ -60,7 +60,7 @@ private:
     QWidget* buildResults();
     QWidget* buildRightSide();
     QWidget* buildDisplay();
-    QCheckBox* optionSwitch(const char* text, bool AnalysisSettings::*setting);
+    QCheckBox* optionSwitch(const char* text, bool AnalysisSettings::*setting, bool withGates = true);
 
     void refreshTree();
     void refreshLists();
