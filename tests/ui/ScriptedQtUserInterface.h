@@ -18,6 +18,7 @@ public:
     std::vector<std::string> questions;
     std::deque<bool> answers;
     std::optional<ChosenFile> fileToSave;
+    std::optional<ChosenFile> fileToOpen;
 
     void showMessage(const std::string& text) override { messages.push_back(text); }
     bool askYesNo(const std::string& question) override {
@@ -27,6 +28,7 @@ public:
         answers.pop_front();
         return answer;
     }
+    std::optional<ChosenFile> chooseFileToOpen(const std::vector<FileType>&, int) override { return fileToOpen; }
     std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>&, int, const std::string&) override {
         return fileToSave;
     }

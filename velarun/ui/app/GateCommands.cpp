@@ -183,6 +183,7 @@ void GateCommands::deleteGates() {
             document->reanalyse();
         } else {
             view->selectResultMode(kCategory10s);
+            emit document->changed();  // the menus follow the gates that are gone
         }
         return;
     }

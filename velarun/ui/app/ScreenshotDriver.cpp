@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "velarun/ui/app/Application.h"
+#include "velarun/ui/app/GateScreenshots.h"
 #include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/app/UiTexts.h"
 #include "velarun/ui/dialogs/FilterDialog.h"
@@ -56,7 +57,7 @@ bool timeState(MainWindow& window, const QString& state) {
 
 void grabState(MainWindow& window, const QString& state, const QString& path) {
     FormView* view = window.activeView();
-    if (timeState(window, state)) return;
+    if (timeState(window, state) || grabGateState(window, state, path)) return;
     if (state.startsWith("mode:") && view != nullptr) {
         view->selectResultMode(state.mid(5).toInt());
         save(&window, path);
@@ -104,6 +105,8 @@ void ScreenshotDriver::startIfAsked(MainWindow& window) {
         for (const QString& state : states) {
             QString name = state;
             name.replace(':', '-');
+            // A state naming a file ("gates:/path/course.gts") is saved under the file's base name.
+            if (name.contains('/')) name = name.section('-', 0, 0) + "-" + name.section('/', -1).section('.', 0, 0);
             grabState(window, state, QDir(folder).filePath(prefix + "-" + name + ".png"));
         }
         QApplication::quit();
