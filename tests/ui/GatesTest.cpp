@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -25,6 +26,7 @@
 #include "velarun/ui/dialogs/WaypointGatesDialog.h"
 #include "velarun/ui/document/Document.h"
 #include "velarun/ui/plots/DocumentPlots.h"
+#include "velarun/ui/plots/GatePainter.h"
 #include "velarun/ui/plots/TrackPlotWidget.h"
 #include "velarun/ui/view/FormView.h"
 
@@ -278,6 +280,17 @@ private slots:
         loadGateFile(dir_->write("pair.gts", startFinishGts()));
         for (const Rule& r : rules) QCOMPARE(action(r.action)->isEnabled(), r.withPair);
 
+        // While gates are set a switch that re-analyses times the passes again; "Altitude" (shown
+        // outside the gates category) does not.
+        QVERIFY(session().analysis.currentCategory != kCategoryGates);
+        for (const auto& [box, timed] : {std::pair{"Filters", true}, {"Altitude", false}}) {
+            document().mutableSession().results.bestRuns.at(kCategoryGates, 0) = BestRun{};
+            auto* check = view()->findChild<QCheckBox*>(box);
+            QVERIFY(check->isEnabled());
+            check->click();
+            QCOMPARE(session().results.bestRuns.at(kCategoryGates, 0).speed > 0, timed);
+        }
+
         // Saved and loaded again, the pair comes back; the gate register stays silent while off.
         const std::string saved = dir_->path("pair.gtx");
         ui_->fileToSave = ChosenFile{saved, 0};
@@ -311,6 +324,61 @@ private slots:
         QCOMPARE(session().analysis.currentCategory, kCategory10s);
         QVERIFY(!view()->findChild<QPushButton*>("mode0")->isEnabled());
         QVERIFY(!action("Save &Gates...")->isEnabled());
+    }
+
+    // The corridor drawn around a pair 480 m apart on an east-west axis (north is up: the
+    // width runs along y), from metres east of point 0 and north of the axis.
+    void corridorOutlines() {
+        AnalysisExtent extent;
+        extent.minLatitude = 49.99;
+        extent.maxLatitude = 50.01;
+        extent.minLongitude = 7.99;
+        extent.maxLongitude = 8.02;
+        const TrackProjection projection(extent, TrackPlotState{}, 800, 600);
+        const double s = projection.scale();
+        Session session;
+        session.gates.latitude[0] = session.gates.latitude[1] = 50.0;
+        session.gates.longitude[0] = 8.0;
+        session.gates.longitude[1] = 8.0 + 480 / projection.metresPerDegreeLongitude();
+        session.gates.gatePointCount = 2;
+        const double x0 = projection.pixelX(8.0);
+        const double y0 = projection.pixelY(50.0);
+        const auto at = [&](double east, double north) {
+            return QPoint(static_cast<int>(std::lround(x0 + east * s)), static_cast<int>(std::lround(y0 - north * s)));
+        };
+        // The sectors of 40 degrees reach 250 m at 10 and 20 degrees off the axis.
+        const double degree = 3.141592653589793 / 180;
+        const double r10 = 250 * std::cos(10 * degree), h10 = 250 * std::sin(10 * degree);
+        const double r20 = 250 * std::cos(20 * degree), h20 = 250 * std::sin(20 * degree);
+        struct Case {
+            const char* name;
+            double trackLength;
+            double width;
+            bool constrain;
+            bool entryGate;
+            std::vector<QPoint> expected;
+        };
+        const std::vector<Case> cases{
+            {"500 m about the middle", 500, 50, false, false, {at(-10, 25), at(-10, -25), at(490, -25), at(490, 25)}},
+            {"constrained: between the points", 500, 50, true, false, {at(0, 25), at(0, -25), at(480, -25), at(480, 25)}},
+            {"start line: from point 0", -250, 30, false, false, {at(0, 15), at(0, -15), at(250, -15), at(250, 15)}},
+            {"40 degrees: sectors from the start line", 250, -40, false, false,
+             {at(0, 20), at(0, -20), at(r20, -20 - h20), at(r10, -20 - h10), at(250, -20), at(250, 20),
+              at(r10, 20 + h10), at(r20, 20 + h20)}},
+            {"buoys: none", 500, 0, false, false, {}},
+            {"entry gate: none", 500, 50, false, true, {}},
+        };
+        for (const Case& c : cases) {
+            session.gates.trackLength = c.trackLength;
+            session.gates.gateWidth = c.width;
+            session.gates.entryGate = c.entryGate;
+            session.analysis.constrainToGates = c.constrain;
+            session.analysis.currentCategory = kCategory10s;
+            const std::vector<QPoint> outline = gateCorridorOutline(session, projection);
+            QVERIFY2(outline.size() == c.expected.size(), c.name);
+            for (std::size_t k = 0; k < outline.size(); ++k)
+                QVERIFY2((outline[k] - c.expected[k]).manhattanLength() <= 1, c.name);
+        }
     }
 
     // "Waypoints - Select Gates": the chosen start and finish become the gate pair, shown at once.
