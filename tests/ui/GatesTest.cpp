@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -213,6 +214,35 @@ private slots:
             // The pair across the ride is timed as soon as the mouse lets go: 500 m in 25 s.
             if (c.expected.size() == 2 && c.expected[1] == 575)
                 QVERIFY2(std::fabs(session.results.bestRuns.at(kCategoryGates, 0).speed - 72.0) < 0.5, c.name);
+        }
+    }
+
+    // Over a gate point the plot takes hold of it and says how it can be moved.
+    void hoverNamesTheGatePoint() {
+        loadGateFile(dir_->write("pair.gts", startFinishGts()));
+        document().mutableSession().gates.gatePointCount = 4;  // points 2 and 3 as an entry gate
+        const GeoPoint entry = alongRide(20);
+        document().mutableSession().gates.latitude[2] = entry.latitude;
+        document().mutableSession().gates.longitude[2] = entry.longitude;
+        struct Case {
+            double metres;
+            bool entryGate;
+            const char* status;  // empty: nothing held
+        };
+        const Case cases[] = {{95, false, "move start gate (shift/click & drag)"},
+                              {575, false, "move finish gate (shift/click & drag)"},
+                              {20, false, "move gate (shift/click & drag)"},
+                              {20, true, "move gate 2 (shift/click & drag)"},
+                              {300, false, ""}};
+        for (const Case& c : cases) {
+            document().mutableSession().gates.entryGate = c.entryGate;
+            window_->statusBar()->clearMessage();
+            // Two pixels off the point: still within reach.
+            sendMouse(QEvent::MouseMove, pixelAlong(c.metres) + QPoint(2, -2), Qt::NoButton, Qt::NoModifier);
+            QApplication::processEvents();
+            const bool held = *c.status != 0;
+            QCOMPARE(plot()->cursor().shape(), held ? Qt::PointingHandCursor : Qt::ArrowCursor);
+            if (held) QCOMPARE(window_->statusBar()->currentMessage(), QString(c.status));
         }
     }
 
