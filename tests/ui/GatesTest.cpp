@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStatusBar>
@@ -346,6 +347,10 @@ private slots:
         // A track length from the menu times the pair again: 250 m from the start line.
         window_->findChild<QAction*>("Tracklength 250m (start-line)")->trigger();
         QCOMPARE(gates().trackLength, -250.0);
+        auto* lengths = window_->findChild<QAction*>("Tracklength")->menu();
+        emit lengths->aboutToShow();
+        QVERIFY(window_->findChild<QAction*>("Tracklength 250m (start-line)")->isChecked());
+        QVERIFY(!window_->findChild<QAction*>("Tracklength 500m")->isChecked());
         QVERIFY(std::fabs(session().results.bestRuns.at(kCategoryGates, 0).speed - 72.0) < 1e-6);
 
         // Deleting them leaves the gates category for "10sec" and disables what needs gates.

@@ -65,6 +65,9 @@ inline constexpr const char* kAcceleratorList =
     "Ctrl+S\tSave Trackpoints...\n"
     "Ctrl+R\tSave Results...\n"
     "Ctrl+L\tLog NMEA Data...\n"
-    "T\tSet Timelimits...\n";
+    "T\tSet Timelimits...\n"
+    "D\tDelete Gates\n"
+    "Ctrl+G\tLoad Gates...\n"
+    "G\tSave Gates...\n";
 
 }  // namespace velarun::ui::texts
