@@ -149,8 +149,10 @@ bool GateLayer::wheelTurned(QWheelEvent& event, const TrackPlotFrame&) {
     if (!(event.modifiers() & Qt::ControlModifier) || gates.gatePointCount < 2) return false;
     const int delta = event.angleDelta().y();
     if (delta == 0) return true;
-    // One notch is 120; turning the wheel towards oneself (negative) widens.
-    const int notches = -delta / 120 != 0 ? -delta / 120 : (delta < 0 ? 1 : -1);
+    // One notch is 120 (a finer wheel still moves a metre per event); turning the wheel towards
+    // oneself (negative) widens.
+    int notches = -delta / 120;
+    if (notches == 0) notches = delta < 0 ? 1 : -1;
     gates.gateWidth = widthAfterWheel(gates.gateWidth, notches);
     gatesChanged_ = true;
     hub_.repaint();
