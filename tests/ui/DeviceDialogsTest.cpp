@@ -57,7 +57,8 @@ private slots:
         receiver.Resume();
         QTRY_COMPARE(dialog.findChild<QLabel*>("Time")->text(), QString("090002.000"));
         QCOMPARE(dialog.findChild<QLabel*>("Max")->text(), QString("12.00"));
-        QCOMPARE(dialog.findChild<QLabel*>("Fix")->text(), QString("valid"));
+        // The fix-data sentence of the last epoch follows its RMC: wait for it too.
+        QTRY_COMPARE(dialog.findChild<QLabel*>("Fix")->text(), QString("valid"));
         dialog.reject();
         QVERIFY(!dialog.logger().link().readerRunning());
         QVERIFY(!dialog.logger().link().portOpen());
