@@ -258,10 +258,10 @@ public:
 };
 
 TEST_F(SerialGarmin, CancelledTransfersKeepNothingAndSayNothing) {
-    receiver.Configure([](garminsim::Unit& unit) {
-        unit.state.trackLog = twoTracks();
-        unit.state.waypoints = {{"START", kLat, kLon, 2.5f}};
-    });
+    receiver.Configure([](garminsim::Unit& unit) { unit.state.trackLog = twoTracks(); });
+    // The first receiver is left in the middle of its transfer; the waypoints come from another.
+    garminsim::SerialReceiver second;
+    second.Configure([](garminsim::Unit& unit) { unit.state.waypoints = {{"START", kLat, kLon, 2.5f}}; });
     CancellingUserInterface cancelling;
     EXPECT_FALSE(DownloadGarminTracks({receiver.DevicePath(), {}, kFast}, session, cancelling, clock, unitId));
     EXPECT_EQ(cancelling.statusTexts, std::vector<std::string>{"5 trackpoints"});
@@ -270,7 +270,7 @@ TEST_F(SerialGarmin, CancelledTransfersKeepNothingAndSayNothing) {
 
     cancelling.statusTexts.clear();
     waypoints = {{1, 2, 3, "old"}};
-    EXPECT_FALSE(DownloadGarminWaypoints({receiver.DevicePath(), {}, kFast}, waypoints, cancelling, clock));
+    EXPECT_FALSE(DownloadGarminWaypoints({second.DevicePath(), {}, kFast}, waypoints, cancelling, clock));
     EXPECT_EQ(cancelling.statusTexts, std::vector<std::string>{"1 waypoints"});
     EXPECT_TRUE(waypoints.empty());
     EXPECT_TRUE(cancelling.messages.empty());
