@@ -77,18 +77,20 @@ void whenShown(std::function<void(D*)> act, int triesLeft = 250) {
     });
 }
 
-// Garmin time of 2024-05-16 19:18:40 UTC, and a position step of 20 m northwards.
+// Garmin time of 2024-05-16 19:18:40 UTC, and a position step of 1 m northwards.
 constexpr std::uint32_t kGarminStart = 0x40A91010;
-const std::int32_t kNorthStep = static_cast<std::int32_t>(20.0 / 111195.0 * 2147483648.0 / 180.0);
+constexpr double kMetreNorth = 1.0 / 111195.0 * 2147483648.0 / 180.0;
 
-// Two tracks of 30 points at 20 m/s, an hour apart.
+// Two runs of 200 points northwards, a minute apart and side by side: 20 m/s, then 15 m/s.
 std::vector<garminsim::LogEntry> garminLog() {
     std::vector<garminsim::LogEntry> log;
     for (int track = 0; track < 2; ++track) {
-        log.push_back(garminsim::Header(track == 0 ? "MORNING" : "AFTERNOON"));
-        for (int i = 0; i < 30; ++i)
-            log.push_back(garminsim::Point(0x20000000 + track * 0x100000 + kNorthStep * i, 0x01000000,
-                                           kGarminStart + static_cast<std::uint32_t>(track * 3600 + i), 1.0f, i == 0));
+        log.push_back(garminsim::Header(track == 0 ? "FIRST RUN" : "SECOND RUN"));
+        const double metresPerSecond = track == 0 ? 20.0 : 15.0;
+        for (int i = 0; i < 200; ++i)
+            log.push_back(garminsim::Point(0x20000000 + static_cast<std::int32_t>(kMetreNorth * metresPerSecond * i),
+                                           0x01000000 + track * 0x10000,
+                                           kGarminStart + static_cast<std::uint32_t>(track * 260 + i), 1.0f, i == 0));
     }
     return log;
 }
@@ -211,7 +213,7 @@ private slots:
         QCOMPARE(s.selectedSegments, (std::vector<int>{0, 1}));
         QCOMPARE(s.filePaths, std::vector<std::string>{"Trailmaster ID272"});
         QCOMPARE(window_->findChild<QMdiSubWindow*>()->windowTitle(), QString("Trailmaster ID272"));
-        // Analysed: 20 m/s is 72 km/h over ten seconds.
+        // Analysed: the faster track's 20 m/s is 72 km/h over ten seconds.
         QVERIFY(std::fabs(s.results.bestRuns.at(8, 0).speed - 72.0) < 0.5);
         // The export offered at once wrote every point.
         std::ifstream saved(dir_->path("garmin.gpx"));
