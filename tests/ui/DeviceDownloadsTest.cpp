@@ -279,28 +279,38 @@ private slots:
             QVERIFY(!(widget->isVisible() && widget->windowTitle() == "Best Speed List"));
     }
 
-    // A device that answers nothing: its message, "Track-Start could not be found!", no document.
+    // A device that answers nothing: its messages, "Track-Start could not be found!", no document.
     void silentDevicesLeaveNoDocument() {
         garminsim::SerialReceiver receiver;
         receiver.Configure([](garminsim::Unit& unit) { unit.faults.silent = true; });
         sim::MtkLoggerSim logger(mtkMemory());
         logger.Configure([](sim::MtkLoggerSettings&, sim::MtkLoggerFaults& f) { f.silent = true; });
+        orvosim::SimulatedLogger orvo;
+        orvo.Configure([](orvosim::LoggerState&, orvosim::Faults& f) { f.silent = true; });
+        ui_->fileToSave = ChosenFile{dir_->path("silent.bin"), 0};
         struct Case {
             std::string devicePath;
             DeviceType type;
-            std::vector<std::string> messages;
+            std::vector<std::string> lastMessages;
+            std::size_t messageCount;
         };
         const Case cases[] = {
             {receiver.DevicePath(), DeviceType::Garmin,
-             {"command not acknowledged", "Cannot Send Command_Data", "Track-Start could not be found!"}},
+             {"command not acknowledged", "Cannot Send Command_Data", "Track-Start could not be found!"}, 3},
             {logger.DevicePath(), DeviceType::Mtk,
-             {"no MTK based GPS found! (turned off?)\nturn on and/or retry", "Track-Start could not be found!"}},
+             {"no MTK based GPS found! (turned off?)\nturn on and/or retry", "Track-Start could not be found!"}, 2},
+            // The tool's own error first; the dialog then falls back to Garmin, which found nothing.
+            {orvo.DevicePath(), DeviceType::ConsoleTool,
+             {"switch Orvo on and activate OrvoSync-mode!", "Track-Start could not be found!"}, 3},
         };
         for (const Case& c : cases) {
             ui_->messages.clear();
             pick(c.devicePath, c.type);
             action(kDownloadTracks)->trigger();
-            QCOMPARE(ui_->messages, c.messages);
+            QCOMPARE(ui_->messages.size(), c.messageCount);
+            QCOMPARE(std::vector<std::string>(ui_->messages.end() - static_cast<long>(c.lastMessages.size()),
+                                              ui_->messages.end()),
+                     c.lastMessages);
             QCOMPARE(window_->views().size(), qsizetype{0});
         }
     }
