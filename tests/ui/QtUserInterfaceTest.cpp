@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -59,6 +60,31 @@ private slots:
     }
 
     // The type list becomes name filters; the type chosen in the dialog comes back by its index.
+    // A logger's text beside the message that follows, as a worker shows them: the text window
+    // stays up while the message is read and is gone once the worker closes it.
+    void textWindowStaysBesideTheMessageUntilClosed() {
+        QWidget owner;
+        QtUserInterface ui(&owner);
+        QString besideMessage;
+        whenVisible<QMessageBox>([&](QMessageBox* box) {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->windowTitle() == "Best Speed List")
+                    besideMessage = widget->findChild<QPlainTextEdit*>()->toPlainText();
+            box->button(QMessageBox::Ok)->click();
+        });
+        QThread* worker = QThread::create([&] {
+            ui.showTextWindow("Best Speed List", "MAX 2S 31.2\nMAX 10S 30.1");
+            ui.showMessage("best runs from Orvo-Speed-logger");
+            ui.closeTextWindow();
+        });
+        worker->start();
+        QTRY_VERIFY_WITH_TIMEOUT(worker->isFinished(), 10000);
+        delete worker;
+        QCOMPARE(besideMessage, QString("MAX 2S 31.2\nMAX 10S 30.1"));
+        QApplication::processEvents();
+        for (QWidget* widget : QApplication::topLevelWidgets()) QVERIFY(widget->windowTitle() != "Best Speed List");
+    }
+
     void savedFileReturnsTheChosenType() {
         const std::vector<FileType> types{{"SBP-Files (*.sbp)", "*.sbp"},
                                           {"GPX-Files (*.gpx)", "*.gpx"},

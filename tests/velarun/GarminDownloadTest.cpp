@@ -251,6 +251,31 @@ TEST_F(SerialGarmin, SilenceEndsWithAMessageAndNoPoints) {
     }
 }
 
+// A person who stops the transfer once the receiver has announced its count.
+class CancellingUserInterface : public ScriptedUserInterface {
+public:
+    bool cancelRequested() override { return !statusTexts.empty(); }
+};
+
+TEST_F(SerialGarmin, CancelledTransfersKeepNothingAndSayNothing) {
+    receiver.Configure([](garminsim::Unit& unit) { unit.state.trackLog = twoTracks(); });
+    // The first receiver is left in the middle of its transfer; the waypoints come from another.
+    garminsim::SerialReceiver second;
+    second.Configure([](garminsim::Unit& unit) { unit.state.waypoints = {{"START", kLat, kLon, 2.5f}}; });
+    CancellingUserInterface cancelling;
+    EXPECT_FALSE(DownloadGarminTracks({receiver.DevicePath(), {}, kFast}, session, cancelling, clock, unitId));
+    EXPECT_EQ(cancelling.statusTexts, std::vector<std::string>{"5 trackpoints"});
+    EXPECT_EQ(session.pointCount(), 0u);
+    EXPECT_TRUE(session.segments.empty());
+
+    cancelling.statusTexts.clear();
+    waypoints = {{1, 2, 3, "old"}};
+    EXPECT_FALSE(DownloadGarminWaypoints({second.DevicePath(), {}, kFast}, waypoints, cancelling, clock));
+    EXPECT_EQ(cancelling.statusTexts, std::vector<std::string>{"1 waypoints"});
+    EXPECT_TRUE(waypoints.empty());
+    EXPECT_TRUE(cancelling.messages.empty());
+}
+
 TEST_F(SerialGarmin, PortThatCannotBeOpened) {
     EXPECT_FALSE(DownloadGarminTracks({"/dev/null/none", {}, kFast}, session, ui, clock, unitId));
     EXPECT_EQ(ui.messages, std::vector<std::string>{"Cannot open Serial Communication Port"});

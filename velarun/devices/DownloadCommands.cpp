@@ -112,9 +112,10 @@ void readWaypoints(PortChoice& choice, std::vector<Waypoint>& waypoints, DeviceD
     }
 }
 
-bool DownloadTracks(Session& session, const TrackPortDialog& portDialog, TrackDownloadServices& services) {
-    if (!resetForDownload(session, services.ui)) return false;
-    const std::optional<PortDialogResult> result = portDialog(session);
+bool PrepareTrackDownload(Session& session, UserInterface& ui) { return resetForDownload(session, ui); }
+
+bool FinishTrackDownload(Session& session, const std::optional<PortDialogResult>& result,
+                         TrackDownloadServices& services) {
     if (!result) {
         dropDownload(session);
         return false;
@@ -127,6 +128,11 @@ bool DownloadTracks(Session& session, const TrackPortDialog& portDialog, TrackDo
         return LoadFiles(session, {result->downloadFile}, services.load);
     }
     return completeDeviceSession(session, *result, services);
+}
+
+bool DownloadTracks(Session& session, const TrackPortDialog& portDialog, TrackDownloadServices& services) {
+    if (!PrepareTrackDownload(session, services.ui)) return false;
+    return FinishTrackDownload(session, portDialog(session), services);
 }
 
 bool DownloadWaypoints(Session& session, const WaypointPortDialog& portDialog, UserInterface& ui) {

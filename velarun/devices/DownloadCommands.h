@@ -58,6 +58,14 @@ struct TrackDownloadServices {
 // cancelled, nothing downloaded, or a failure that was reported).
 bool DownloadTracks(Session& session, const TrackPortDialog& portDialog, TrackDownloadServices& services);
 
+// The two halves of DownloadTracks, for a front end that runs the port dialog and the rest on
+// different threads. The first empties the session for the download (false: out of memory,
+// reported); the second loads the console tool's file or completes a device's session from
+// what the dialog gave (nothing: cancelled), and leaves no half download when it fails.
+bool PrepareTrackDownload(Session& session, UserInterface& ui);
+bool FinishTrackDownload(Session& session, const std::optional<PortDialogResult>& result,
+                         TrackDownloadServices& services);
+
 // "Download Waypoints from GPS...": replaces the session's waypoint list from a logger. True
 // when at least one waypoint arrived.
 bool DownloadWaypoints(Session& session, const WaypointPortDialog& portDialog, UserInterface& ui);

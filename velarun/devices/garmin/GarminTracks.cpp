@@ -94,6 +94,12 @@ bool readTrackLog(Link& link, const ReceiverInfo& receiver, Session& session, Us
     // without ending the transfer is not listened to for ever.
     const long mostPackets = 2L * announced + 65536;
     for (long received = 0;; ++received) {
+        // A transfer the person stopped ends without a word and keeps nothing.
+        if (ui.cancelRequested()) {
+            forgetTransfer(session);
+            ui.showProgress(0, 0);
+            return false;
+        }
         std::optional<Packet> packet = received < mostPackets ? link.receive() : std::nullopt;
         if (!packet) {
             ui.showMessage(texts::kNoAnswer);

@@ -27,6 +27,11 @@ bool readWaypoints(Link& link, const ReceiverInfo& receiver, std::vector<Waypoin
     // More packets than the announced ones are received and passed over, but not for ever.
     const long mostPackets = 2L * count + 65536;
     for (long received = 0;; ++received) {
+        // A transfer the person stopped ends without a word and keeps nothing.
+        if (ui.cancelRequested()) {
+            waypoints.clear();
+            return false;
+        }
         std::optional<Packet> packet = received < mostPackets ? link.receive() : std::nullopt;
         if (!packet) {
             ui.showMessage(texts::kNoAnswer);

@@ -16,6 +16,8 @@
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/SaveResults.h"
 #include "velarun/analysis/gates/GateAnalysis.h"
+#include "velarun/devices/DownloadCommands.h"
+#include "velarun/devices/DownloadTexts.h"
 #include "velarun/export/KmlExport.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/export/Waypoints.h"
@@ -25,6 +27,7 @@
 #include "velarun/ui/app/CommandRules.h"
 #include "velarun/ui/app/GateCommands.h"
 #include "velarun/ui/app/PlotWiring.h"
+#include "velarun/ui/app/PortDialogRunner.h"
 #include "velarun/ui/app/UiTexts.h"
 #include "libs/serial/PortList.h"
 #include "velarun/ui/dialogs/FilterDialog.h"
@@ -49,7 +52,7 @@ constexpr int kCategoryGates = 0;
 }  // namespace
 
 MainWindow::MainWindow(AppSettings& app, QtUserInterface& ui, QWidget* parent)
-    : QMainWindow(parent), app_(app), ui_(ui) {
+    : QMainWindow(parent), app_(app), ui_(ui), portDialogs_(std::make_unique<PortDialogRunner>(this, ui, app)) {
     setWindowTitle(texts::kProgramName);
     setAcceptDrops(true);
     area_ = new QMdiArea;
@@ -89,6 +92,13 @@ void MainWindow::buildFileMenu() {
     QAction* results = command(Menu::File, texts::kSaveResults, &MainWindow::saveResults, QKeySequence(Qt::CTRL | Qt::Key_R));
     addRule(results, [](const Document& d) { return d.session().pointCount() > 0; });
     addToContextMenu(results);
+    // A track download opens a new document: always open.
+    command(Menu::File, download_texts::kDownloadTrackpoints, &MainWindow::downloadTrackpoints,
+            QKeySequence(Qt::CTRL | Qt::Key_T));
+    QAction* waypointDownload = command(Menu::File, download_texts::kDownloadWaypoints, &MainWindow::downloadWaypoints,
+                                        QKeySequence(Qt::CTRL | Qt::Key_W));
+    addRule(waypointDownload, [](const Document&) { return true; });
+    addToContextMenu(waypointDownload);
     menus_[Menu::File]->addSeparator();
     QAction* waypoints = command(Menu::File, texts::kLoadWaypoints, &MainWindow::loadWaypoints);
     addRule(waypoints, [](const Document&) { return true; });
@@ -176,6 +186,11 @@ bool MainWindow::openFiles(const std::vector<std::string>& paths) {
         delete document;
         return false;
     }
+    showDocument(document);
+    return true;
+}
+
+void MainWindow::showDocument(Document* document) {
     auto* view = new FormView(*document);
     document->setParent(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -189,7 +204,6 @@ bool MainWindow::openFiles(const std::vector<std::string>& paths) {
     window->showMaximized();
     area_->setActiveSubWindow(window);
     updateCommands();
-    return true;
 }
 
 void MainWindow::showContextMenu(FormView* view, const QPoint& at) {
@@ -223,6 +237,24 @@ void MainWindow::saveResults() {
     }
     // A file that cannot be created is skipped without a word.
     if (chosen) SaveResults(textToSave(document->session()), chosen->path);
+}
+
+void MainWindow::downloadTrackpoints() {
+    auto* document = new Document(app_, ui_);
+    document->setWindow(this);
+    if (!document->downloadTracks(portDialogs_->trackDialog())) {
+        delete document;
+        return;
+    }
+    showDocument(document);
+}
+
+void MainWindow::downloadWaypoints() {
+    Document* document = activeDocument();
+    if (document == nullptr) return;
+    const bool arrived = DownloadWaypoints(document->mutableSession(), portDialogs_->waypointDialog(), ui_);
+    emit document->changed();
+    if (arrived) chooseGatesFromWaypoints(*document, this);
 }
 
 void MainWindow::loadWaypoints() {

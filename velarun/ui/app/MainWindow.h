@@ -18,6 +18,7 @@ namespace velarun::ui {
 
 class Document;
 class FormView;
+class PortDialogRunner;
 class QtUserInterface;
 class WindowPlotCommands;
 
@@ -48,6 +49,9 @@ public:
     // Re-evaluates every rule (after each change of the active document).
     void updateCommands();
 
+    // How the download commands reach the loggers (the port dialog, its seams and timings).
+    PortDialogRunner& portDialogs() { return *portDialogs_; }
+
     QtUserInterface& userInterface() { return ui_; }
     AppSettings& appSettings() { return app_; }
 
@@ -63,10 +67,14 @@ private:
     void buildWindowMenu();
     void buildHelpMenu();
     void showContextMenu(FormView* view, const QPoint& at);
+    // Gives the document its view in a new sub-window and makes it the active one.
+    void showDocument(Document* document);
 
     void open();
     void saveTrackpoints();
     void saveResults();
+    void downloadTrackpoints();
+    void downloadWaypoints();
     void loadWaypoints();
     void logNmeaData();
     void kmlOverlay();
@@ -84,6 +92,7 @@ private:
     std::vector<QAction*> contextActions_;
     std::vector<std::pair<QAction*, std::function<bool(const Document&)>>> rules_;
     std::unique_ptr<WindowPlotCommands> plotCommands_;
+    std::unique_ptr<PortDialogRunner> portDialogs_;
 };
 
 }  // namespace velarun::ui

@@ -9,11 +9,14 @@
 #include <QDir>
 #include <QTimer>
 
+#include "libs/serial/PortList.h"
 #include "velarun/ui/app/Application.h"
 #include "velarun/ui/app/GateScreenshots.h"
 #include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/app/UiTexts.h"
 #include "velarun/ui/dialogs/FilterDialog.h"
+#include "velarun/ui/dialogs/PortDialog.h"
+#include "velarun/ui/platform/QtUserInterface.h"
 #include "velarun/ui/dialogs/TextWindow.h"
 #include "velarun/ui/document/Document.h"
 #include "velarun/ui/view/FormView.h"
@@ -73,6 +76,13 @@ void grabState(MainWindow& window, const QString& state, const QString& path) {
                                                best ? session.results.resultsText : session.results.rankingText);
         save(text, path);
         text->hide();
+    } else if (state == "ports") {
+        // The dialog of the download commands on this machine's ports (no download is run).
+        PortChoice choice(serial::ListSerialPorts(), window.appSettings().comPort, DownloadMode::Trackpoints,
+                          [](bool) { return true; }, window.userInterface());
+        PortDialog dialog(choice, {}, [](PortChoice&) {}, &window);
+        dialog.show();
+        save(&dialog, path);
     } else {
         save(&window, path);
     }

@@ -46,6 +46,7 @@ inline constexpr const char* kRankingCaption = "Ranking";
 inline constexpr const char* kFilterCaption = "Filter Settings";
 inline constexpr const char* kTimeLimitCaption = "Enter Start- & Stop-Time";
 inline constexpr const char* kAboutCaption = "About Velarun";
+inline constexpr const char* kDownloading = "Downloading...";
 
 // The type list of the open command, in its order.
 inline const std::vector<FileType> kOpenFileTypes{
@@ -64,6 +65,8 @@ inline constexpr const char* kAcceleratorList =
     "Ctrl+O\tOpen...\n"
     "Ctrl+S\tSave Trackpoints...\n"
     "Ctrl+R\tSave Results...\n"
+    "Ctrl+T\tDownload Trackpoints from GPS...\n"
+    "Ctrl+W\tDownload Waypoints from GPS...\n"
     "Ctrl+L\tLog NMEA Data...\n"
     "T\tSet Timelimits...\n"
     "D\tDelete Gates\n"

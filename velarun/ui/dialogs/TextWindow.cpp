@@ -26,7 +26,7 @@ TextWindow::TextWindow(const QString& caption, QWidget* owner) : QDialog(owner) 
 TextWindow* TextWindow::showFor(QWidget* owner, const QString& caption, const std::string& text) {
     auto* window = owner->findChild<TextWindow*>(caption, Qt::FindDirectChildrenOnly);
     if (window == nullptr) window = new TextWindow(caption, owner);
-    window->edit_->setPlainText(QString::fromStdString(text));
+    window->setText(text);
     window->show();
     window->raise();
     window->activateWindow();
@@ -34,5 +34,7 @@ TextWindow* TextWindow::showFor(QWidget* owner, const QString& caption, const st
 }
 
 QString TextWindow::text() const { return edit_->toPlainText(); }
+
+void TextWindow::setText(const std::string& text) { edit_->setPlainText(QString::fromStdString(text)); }
 
 }  // namespace velarun::ui

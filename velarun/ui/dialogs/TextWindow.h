@@ -19,6 +19,7 @@ public:
     static TextWindow* showFor(QWidget* owner, const QString& caption, const std::string& text);
 
     QString text() const;
+    void setText(const std::string& text);
 
 private:
     QPlainTextEdit* edit_ = nullptr;

@@ -53,7 +53,7 @@ private:
 }  // namespace
 
 void runInBackground(QWidget* window, QtUserInterface& ui, const QString& label, bool cancellable,
-                     const std::function<void()>& work) {
+                     const std::function<void()>& work, bool labelFollowsStatus) {
     ui.clearCancel();
     QProgressDialog progress(label, cancellable ? QObject::tr("Cancel") : QString(), 0, kProgressScale, window);
     progress.setWindowModality(Qt::ApplicationModal);
@@ -68,6 +68,10 @@ void runInBackground(QWidget* window, QtUserInterface& ui, const QString& label,
             if (total <= 0) return;
             progress.setValue(static_cast<int>(done * kProgressScale / total));
         }, Qt::QueuedConnection);
+    QMetaObject::Connection statusConnection;
+    if (labelFollowsStatus)
+        statusConnection = QObject::connect(&ui, &QtUserInterface::statusTextChanged, &progress,
+                                            [&progress](const QString& text) { progress.setLabelText(text.trimmed()); });
 
     QWidget* frame = window != nullptr ? window->window() : nullptr;
     const bool repaint = frame == nullptr || frame->updatesEnabled();
@@ -87,6 +91,7 @@ void runInBackground(QWidget* window, QtUserInterface& ui, const QString& label,
     QApplication::restoreOverrideCursor();
     qApp->removeEventFilter(&blocker);
     QObject::disconnect(connection);
+    QObject::disconnect(statusConnection);
     if (frame != nullptr && repaint) frame->setUpdatesEnabled(true);
     ui.clearCancel();
 }

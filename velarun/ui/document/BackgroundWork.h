@@ -15,8 +15,9 @@ class QtUserInterface;
 // takes longer than a moment; its Cancel button (when `cancellable`) sets the user interface's
 // cancel flag, which the work asks between steps. The caller's widgets keep their last picture:
 // their repainting is held back until the work is done, so no view reads the data the worker
-// is writing.
+// is writing. With `labelFollowsStatus` the dialog's text follows the status texts of the work
+// (a device transfer tells its progress that way).
 void runInBackground(QWidget* window, QtUserInterface& ui, const QString& label, bool cancellable,
-                     const std::function<void()>& work);
+                     const std::function<void()>& work, bool labelFollowsStatus = false);
 
 }  // namespace velarun::ui

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "velarun/analysis/DetermineMaxSpeed.h"
 #include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/ui/document/BackgroundWork.h"
 #include "velarun/ui/platform/QtUserInterface.h"
@@ -28,6 +29,28 @@ OpenOutcome Document::open(const std::vector<std::string>& files) {
         afterLoad();
     }
     return outcome;
+}
+
+bool Document::downloadTracks(const TrackPortDialog& portDialog) {
+    // As open(): the download fills a session of its own, which becomes this one's on success.
+    Session downloaded;
+    downloaded.minSpeedKnots = app_.minReadSpeedKnots;
+    if (!PrepareTrackDownload(downloaded, ui_)) return false;
+    const std::optional<PortDialogResult> result = portDialog(downloaded);
+    if (!result) return false;
+    bool complete = false;
+    const AppSettings app = app_;
+    runInBackground(window_, ui_, tr("Loading..."), false, [&] {
+        AnalysisServices analysis{ui_, clock_, nullptr};
+        const auto analyse = [&](Session& session) { DetermineMaxSpeed(session, app, app.maxRows, analysis); };
+        LoadServices load{ui_, app, analyse, {}};
+        TrackDownloadServices services{ui_, load, analyse};
+        complete = FinishTrackDownload(downloaded, result, services);
+    });
+    if (!complete) return false;
+    session_ = std::move(downloaded);
+    afterLoad();
+    return true;
 }
 
 OpenOutcome Document::reload() {

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include "velarun/devices/DownloadCommands.h"
 #include "velarun/load/SegmentSelection.h"
 #include "velarun/model/AppSettings.h"
 #include "velarun/model/Session.h"
@@ -35,6 +36,10 @@ public:
 
     // Loads the files and analyses them. The document keeps its data unless this returns Opened.
     OpenOutcome open(const std::vector<std::string>& files);
+    // Fills this new document from a logger: the port dialog, then the console tool's file
+    // loaded or the device's session completed and analysed (on a worker thread). The document
+    // keeps its data unless this returns true.
+    bool downloadTracks(const TrackPortDialog& portDialog);
     // Loads the document's own files again (a setting that acts while reading changed).
     OpenOutcome reload();
     // Runs the analysis again with the current settings, and the gate analysis while gates are

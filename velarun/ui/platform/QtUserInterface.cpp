@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QUrl>
 
+#include "velarun/ui/dialogs/TextWindow.h"
+
 namespace velarun::ui {
 
 namespace {
@@ -131,6 +133,24 @@ std::optional<ChosenFile> QtUserInterface::chooseFileToSave(const std::vector<Fi
                             chosenTypeIndex(types, dialog.selectedNameFilter(), defaultType)};
     });
     return chosen;
+}
+
+void QtUserInterface::showTextWindow(const std::string& title, const std::string& text) {
+    onGuiThread([&] {
+        closeTextWindow();
+        if (window_) {
+            textWindow_ = TextWindow::showFor(window_, fromCore(title), text);
+        } else {
+            textWindow_ = new TextWindow(fromCore(title), nullptr);
+            textWindow_->setAttribute(Qt::WA_DeleteOnClose);
+            textWindow_->setText(text);
+            textWindow_->show();
+        }
+    });
+}
+
+void QtUserInterface::closeTextWindow() {
+    onGuiThread([&] { delete textWindow_.data(); });
 }
 
 bool QtUserInterface::openExternally(const std::string& address) {

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace velarun::ui {
 
+class TextWindow;
+
 // The person in front of the window. Every call may come from a worker thread: what needs an
 // answer (message boxes, questions, file dialogs) runs on the GUI thread while the worker waits
 // (a blocking queued call, which never blocks the GUI); status text and progress are passed on
@@ -36,6 +38,8 @@ public:
                                                const std::string& initialName) override;
     bool openExternally(const std::string& address) override;
     bool cancelRequested() override { return cancel_.load(); }
+    void showTextWindow(const std::string& title, const std::string& text) override;
+    void closeTextWindow() override;
 
     // The cancel button of the progress display.
     void requestCancel() { cancel_ = true; }
@@ -55,6 +59,7 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QStatusBar> statusBar_;
+    QPointer<TextWindow> textWindow_;
     QString statusText_;
     std::atomic<bool> cancel_{false};
 };
