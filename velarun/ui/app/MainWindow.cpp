@@ -16,6 +16,7 @@
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/SaveResults.h"
 #include "velarun/analysis/gates/GateAnalysis.h"
+#include "velarun/export/BackgroundImages.h"
 #include "velarun/export/KmlExport.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/export/Waypoints.h"
@@ -176,6 +177,8 @@ bool MainWindow::openFiles(const std::vector<std::string>& paths) {
         delete document;
         return false;
     }
+    // A picture of the place from the recent list goes under the track at once.
+    MatchBackgroundImage(document->mutableSession(), plotCommands_->images());
     auto* view = new FormView(*document);
     document->setParent(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);
