@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 
 #include "ScriptedQtUserInterface.h"
 #include "support/TempDir.h"
+#include "velarun/export/CoordinateFile.h"
 #include "velarun/model/Format.h"
 #include "velarun/ui/app/Application.h"
 #include "velarun/ui/app/MainWindow.h"
@@ -354,6 +356,58 @@ private slots:
         std::ifstream in(path, std::ios::binary);
         const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         QCOMPARE(written, expected);
+    }
+
+    // A recent picture registered near the track's north-west corner is put under a newly opened
+    // track; one farther than the match distance is not.
+    void openingMatchesARecentPicture() {
+        QVERIFY(window_->openFiles({kSample}));
+        const AnalysisExtent extent = session().results.extent;
+        QVERIFY(!session().background.picture);
+        const auto picture = [this](const char* name, double offsetDegrees, const AnalysisExtent& at) {
+            const std::string path = dir_->path(name);
+            QImage chart(40, 30, QImage::Format_RGB32);
+            chart.fill(Qt::darkCyan);
+            chart.save(QString::fromStdString(path));
+            writeCoordinateFile(coordinateFilePath(path),
+                                {at.minLongitude - offsetDegrees, at.maxLatitude + offsetDegrees, 2500.0});
+            return path;
+        };
+        app_.recentImages = {picture("far.png", 0.1, extent), picture("near.png", 0.001, extent)};
+        QVERIFY(window_->openFiles({kSample}));
+        QVERIFY(session().background.picture);
+        QCOMPARE(session().background.imageWidthMeters, 2500.0);
+        QVERIFY(session().background.imagePath.find("near") != std::string::npos);
+
+        app_.recentImages = {picture("far.png", 0.1, extent)};
+        QVERIFY(window_->openFiles({kSample}));
+        QVERIFY(!session().background.picture);
+    }
+
+    // The plot keys act wherever the focus is in the window, except in a text field: N and B step
+    // the highlighted point, A reports the satellites the NMEA file holds for it.
+    void plotKeysActFromTheWholeWindow() {
+        QVERIFY(window_->openFiles({kSample}));
+        points()->setFocus();
+        points()->selectRow(5);
+        QCOMPARE(session().markedPoints.front(), 5);
+        QTest::keyClick(points(), Qt::Key_N);
+        QTest::keyClick(points(), Qt::Key_N);
+        QTest::keyClick(points(), Qt::Key_B);
+        QCOMPARE(session().markedPoints.front(), 6);
+
+        QTest::keyClick(points(), Qt::Key_A);
+        QCOMPARE(ui_->messages.size(), std::size_t{1});
+        // Early in the sample the receiver has 10 satellites in the fix and 11 in view.
+        QCOMPARE(ui_->messages.back(), std::string("10 SatsGGA: - 11 SatsGSV:"));
+
+        // A field the person types into keeps its letters.
+        auto* field = view()->findChild<QLineEdit*>("duration");
+        QVERIFY(field && !field->isReadOnly());
+        field->setEnabled(true);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_N);
+        QCOMPARE(session().markedPoints.front(), 6);
     }
 
 private:

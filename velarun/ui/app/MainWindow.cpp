@@ -18,6 +18,7 @@
 #include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/devices/DownloadCommands.h"
 #include "velarun/devices/DownloadTexts.h"
+#include "velarun/export/BackgroundImages.h"
 #include "velarun/export/KmlExport.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/export/Waypoints.h"
@@ -191,6 +192,8 @@ bool MainWindow::openFiles(const std::vector<std::string>& paths) {
 }
 
 void MainWindow::showDocument(Document* document) {
+    // A picture of the place from the recent list goes under a newly loaded track at once.
+    MatchBackgroundImage(document->mutableSession(), plotCommands_->images());
     auto* view = new FormView(*document);
     document->setParent(view);
     view->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -88,4 +88,6 @@ WindowPlotCommands::~WindowPlotCommands() = default;
 
 PlotCommands& WindowPlotCommands::commands() { return *parts_->commands; }
 
+ImageServices& WindowPlotCommands::images() { return parts_->images; }
+
 }  // namespace velarun::ui

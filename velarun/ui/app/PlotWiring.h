@@ -11,6 +11,7 @@ class DocumentPlots;
 class PlotCommands;
 class UserInterface;
 struct AppSettings;
+struct ImageServices;
 }  // namespace velarun
 
 namespace velarun::ui {
@@ -33,6 +34,8 @@ public:
                        std::function<FormView*()> activeView);
     ~WindowPlotCommands();
     PlotCommands& commands();
+    // What loading a background picture needs (also the match after a track is opened).
+    ImageServices& images();
 
 private:
     struct Parts;

@@ -71,6 +71,16 @@ inline constexpr const char* kAcceleratorList =
     "T\tSet Timelimits...\n"
     "D\tDelete Gates\n"
     "Ctrl+G\tLoad Gates...\n"
-    "G\tSave Gates...\n";
+    "G\tSave Gates...\n"
+    "Ctrl+I\tLoad Background-Image...\n"
+    "Ctrl+F\tRegister Background-Image\n"
+    "O\tToggle Linestyle\n"
+    "P\tShow Speed Polardiagram...\n"
+    "N, B\tnext / previous time point\n"
+    "K, L\tbackground colour, line colour\n"
+    "+, -\tzoom the plot (Shift: fine)\n"
+    "<, >, U, Z\tzoom the background image\n"
+    "Shift/Alt+arrows\tshift the track plot\n"
+    "A\tsatellite check\n";
 
 }  // namespace velarun::ui::texts

@@ -1,9 +1,16 @@
 #include "velarun/ui/plots/PlotCommands.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
+#include <QWidget>
+
+#include <optional>
+#include <string>
 
 #include "velarun/export/BackgroundImages.h"
+#include "velarun/load/SatelliteCheck.h"
+#include "velarun/platform/UserInterface.h"
 #include "velarun/ui/plots/DocumentPlots.h"
 #include "velarun/ui/plots/PlotTexts.h"
 #include "velarun/ui/plots/PolarWindows.h"
@@ -32,6 +39,21 @@ void PlotCommands::connectCommand(QAction* action, Command command) {
     });
 }
 
+template <typename Command>
+void PlotCommands::addKey(QWidget* window, const QKeySequence& key, const char* name, Command command) {
+    auto* action = new QAction(QString::fromLatin1(name), this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(key);
+    connectCommand(action, command);
+    if (window != nullptr) window->addAction(action);
+    keys_.push_back(action);
+}
+
+void PlotCommands::checkSatellites(DocumentPlots& plots) {
+    if (const std::optional<std::string> text = CheckSatellitesOfMarkedPoint(plots.hub().session()))
+        ui_.showMessage(*text);
+}
+
 PlotCommands::PlotCommands(UserInterface& ui, ImageServices& images, std::function<DocumentPlots*()> active,
                            QWidget* window)
     : QObject(window), ui_(ui), images_(images), active_(std::move(active)) {
@@ -58,6 +80,19 @@ PlotCommands::PlotCommands(UserInterface& ui, ImageServices& images, std::functi
     connectCommand(registerImage_, [this](DocumentPlots& p) { p.registerBackgroundImage(ui_); });
     savePlot_ = makeAction(this, texts::kSavePlot);
     connectCommand(savePlot_, [this](DocumentPlots& p) { p.savePlot(ui_); });
+
+    // The menu items' keys and the keys without an item work wherever the focus is in the window
+    // (a text field keeps the letters typed into it).
+    lineStyle_->setShortcut(QKeySequence(Qt::Key_O));
+    showPolar_->setShortcut(QKeySequence(Qt::Key_P));
+    if (window != nullptr) window->addActions({lineStyle_, showPolar_});
+    addKey(window, QKeySequence(Qt::Key_N), "next point", [](DocumentPlots& p) { p.hub().stepHighlight(+1); });
+    addKey(window, QKeySequence(Qt::Key_B), "previous point", [](DocumentPlots& p) { p.hub().stepHighlight(-1); });
+    addKey(window, QKeySequence(Qt::Key_K), "background colour", [](DocumentPlots& p) { p.hub().nextBackgroundColour(); });
+    addKey(window, QKeySequence(Qt::Key_L), "line colour", [](DocumentPlots& p) { p.hub().nextLineColour(); });
+    addKey(window, QKeySequence(Qt::Key_Greater), "picture zoom in", [](DocumentPlots& p) { emit p.hub().imageZoomRequested(true); });
+    addKey(window, QKeySequence(Qt::Key_Less), "picture zoom out", [](DocumentPlots& p) { emit p.hub().imageZoomRequested(false); });
+    addKey(window, QKeySequence(Qt::Key_A), "satellite check", [this](DocumentPlots& p) { checkSatellites(p); });
 }
 
 void PlotCommands::addTo(QMenu& menu) {

@@ -7,6 +7,7 @@
 #include <QObject>
 
 class QAction;
+class QKeySequence;
 class QMenu;
 class QWidget;
 
@@ -36,11 +37,19 @@ public:
     QAction* showPolar() const { return showPolar_; }
     QAction* showSatellites() const { return showSatellites_; }
     QAction* savePlot() const { return savePlot_; }
+    // The single keys that act on the plots from anywhere in the window (N, B, K, L, "<", ">",
+    // A); O and P are the keys of their menu items.
+    const std::vector<QAction*>& keys() const { return keys_; }
 
 private:
     // Runs the command on the active document's plots, when there is one.
     template <typename Command>
     void connectCommand(QAction* action, Command command);
+    // A command without a menu item, reached by its key.
+    template <typename Command>
+    void addKey(QWidget* window, const QKeySequence& key, const char* name, Command command);
+    // A: the satellite counts the NMEA file holds for the highlighted point.
+    void checkSatellites(DocumentPlots& plots);
 
     UserInterface& ui_;
     ImageServices& images_;
@@ -54,6 +63,7 @@ private:
     QAction* loadImage_;
     QAction* registerImage_;
     QAction* savePlot_;
+    std::vector<QAction*> keys_;
 };
 
 }  // namespace velarun
