@@ -2,14 +2,17 @@
 
 #include <chrono>
 #include <clocale>
+#include <iostream>
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
 
 #include "velarun/model/SettingsIo.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
 #include "velarun/system/CurlHttpClient.h"
+#include "velarun/ui/app/CommandLine.h"
 #include "velarun/ui/app/GateCommands.h"
 #include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/app/ScreenshotDriver.h"
@@ -35,9 +38,14 @@ void useCNumericLocale() {
 }
 
 int runVelarun(int argc, char** argv) {
+    if (const auto answered = answerInformationalOption(argc, argv, std::cout)) return *answered;
     QApplication application(argc, argv);
     QApplication::setApplicationName(texts::kProgramName);
     QApplication::setOrganizationName(texts::kProgramName);
+    // The installed desktop entry and icon (packaging/): the window's icon and, on Wayland, the
+    // entry the compositor shows for the window.
+    QApplication::setDesktopFileName(texts::kDesktopEntryName);
+    QApplication::setWindowIcon(QIcon::fromTheme(texts::kDesktopEntryName));
     useCNumericLocale();
 
     QtSettingsStore store;
@@ -61,7 +69,14 @@ int runVelarun(int argc, char** argv) {
     ScreenshotDriver::answerMessagesIfAsked(&window);
     const QStringList arguments = QApplication::arguments().mid(1);
     std::vector<std::string> files;
-    for (const QString& argument : arguments) files.push_back(argument.toStdString());
+    bool optionsEnded = false;
+    for (const QString& argument : arguments) {
+        if (argument == "--" && !optionsEnded) {
+            optionsEnded = true;  // the end of the options: a file may be called "--help"
+            continue;
+        }
+        files.push_back(argument.toStdString());
+    }
     // Files named together open as one document, as chosen together in the open dialog.
     if (!files.empty()) window.openFiles(files);
 

@@ -10,6 +10,21 @@ namespace velarun::ui::texts {
 inline constexpr const char* kProgramName = "Velarun";
 inline constexpr const char* kVersion = "Velarun V6.197";
 inline constexpr const char* kCannotInitialize = "cannot initialize Velarun!";
+// The name of the installed desktop entry (velarun.desktop) and of the icon.
+inline constexpr const char* kDesktopEntryName = "velarun";
+// `velarun --help`; the man page packaging/man/velarun.1 lists the same options (a test compares).
+inline constexpr const char* kCommandLineHelp =
+    "Usage: velarun [OPTION] [FILE...]\n"
+    "GPS speed-sailing analysis: opens the track files named as one document and shows their\n"
+    "best runs, plots and rankings.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the program's version and exit\n"
+    "  --             the arguments after it are file names\n"
+    "\n"
+    "Qt's own options (-platform, -style, -display ...) are taken by Qt.\n"
+    "`velarun-cli` gives the same analysis without a window.\n";
 inline constexpr const char* kDurationRange =
     "specify duration in minutes or\nseconds (with a trailing 's') range: (1...24*60)";
 inline constexpr const char* kDistanceRange = "specify distance in meters\nrange: (1...100000)";
