@@ -102,7 +102,10 @@ private:
                                     session_.results.extent.firstTimeMs, session_.results.extent.lastTimeMs});
         search_.startPass();
         std::vector<int> categories;
-        if (session_.fileCount == 1 || session_.averageTwoUnits) {
+        if (services_.rankedCategoryOnly) {
+            if (settings.currentCategory >= kCategoryMaximum && settings.currentCategory < kCategoryCount)
+                categories.push_back(settings.currentCategory);
+        } else if (session_.fileCount == 1 || session_.averageTwoUnits) {
             for (int c = kCategoryCount - 1; c >= kCategoryMaximum; --c)
                 if (c == kCategoryMaximum || settings.categoryRequested[static_cast<std::size_t>(c)] ||
                     (services_.rankEveryFile && c == settings.currentCategory))

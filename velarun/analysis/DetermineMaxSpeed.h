@@ -18,6 +18,8 @@ struct AnalysisServices {
     // Also search the shown category and enter its runs into the cross-file ranking when one
     // file is loaded, so that rankings of files analysed one at a time can be merged.
     bool rankEveryFile = false;
+    // Search nothing but the shown category (a batch that keeps only the ranking of each file).
+    bool rankedCategoryOnly = false;
 };
 
 // The full analysis of the selected data: speeds and status of every point, the best runs of

@@ -50,7 +50,7 @@ void reanalyse(const AnalysedLoadOptions& options, Session& session, TerminalUse
     SystemClock clock;
     ReferenceRunSearch reference;
     AnalysisServices services{ui, clock, options.analysis.referenceSearch ? &reference : nullptr,
-                              options.rankEveryFile};
+                              options.rankEveryFile, options.rankedCategoryOnly};
     DetermineMaxSpeed(session, app, app.maxRows, services);
 }
 
@@ -68,6 +68,7 @@ bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<s
     OpenRequest request;
     request.files = files;
     request.rankEveryFile = options.rankEveryFile;
+    request.rankedCategoryOnly = options.rankedCategoryOnly;
     request.runSearch = analysis.referenceSearch ? &reference : nullptr;
     request.prepare = [&](Session& fresh) { load.apply(fresh, app, ui); };
     request.adjust = [&](Session& loaded) { analysis.applyToDocument(loaded); };

@@ -21,6 +21,8 @@ struct AnalysedLoadOptions {
     AnalysisOptions analysis;
     // Enter the shown category's runs into the ranking also for one file (not an option).
     bool rankEveryFile = false;
+    // Search only the shown category (rank keeps nothing else of a file).
+    bool rankedCategoryOnly = false;
 
     void addTo(CLI::App& command);
 };

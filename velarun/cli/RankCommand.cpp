@@ -192,6 +192,7 @@ void addRankCommand(CLI::App& app, int& exitCode) {
                       "the files are documents of 'report --json': merge their rankings");
     command->callback([options, &exitCode] {
         options->files.rankEveryFile = true;
+        options->files.rankedCategoryOnly = true;
         exitCode = rank(*options);
     });
 }

@@ -10,7 +10,8 @@ namespace {
 
 OpenOutcome openInto(Session& document, Session& fresh, const OpenRequest& request, OpenServices& services) {
     CancellableUserInterface ui(services.ui, services.cancelled);
-    AnalysisServices analysis{ui, services.clock, request.runSearch, request.rankEveryFile};
+    AnalysisServices analysis{ui, services.clock, request.runSearch, request.rankEveryFile,
+                              request.rankedCategoryOnly};
     const AppSettings& app = services.app;
     LoadServices load{ui, app, {}, {}};
     if (request.analyse) {

@@ -27,6 +27,8 @@ struct OpenRequest {
     RunSearch* runSearch = nullptr;
     // Enter the shown category's runs into the ranking also when one file is loaded.
     bool rankEveryFile = false;
+    // Search only the shown category: what a batch that keeps nothing but the ranking needs.
+    bool rankedCategoryOnly = false;
     // Services for matching a recent background picture after loading; no match when null.
     ImageServices* images = nullptr;
 };
