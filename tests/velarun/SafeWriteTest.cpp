@@ -116,11 +116,13 @@ TEST(SafeWrite, AFailedWriteKeepsTheOldFileForEveryWriter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string whole = dir.path("whole");
-        ASSERT_TRUE(c.write(whole));
-        const std::string expected = readFile(whole);
+        // Under the same name elsewhere: the XML dump names its device after the file.
+        TempDir reference;
+        ASSERT_TRUE(c.write(reference.path("target")));
+        const std::string expected = readFile(reference.path("target"));
         ASSERT_GT(expected.size(), 1u);
+
+        TempDir dir;
 
         const std::string target = dir.write("target", "the rider's only copy");
         {
@@ -128,11 +130,11 @@ TEST(SafeWrite, AFailedWriteKeepsTheOldFileForEveryWriter) {
             EXPECT_FALSE(c.write(target));
         }
         EXPECT_EQ(readFile(target), "the rider's only copy");
-        EXPECT_EQ(namesIn(dir), (std::set<std::string>{"target", "whole"}));
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"target"});
 
         ASSERT_TRUE(c.write(target));
         EXPECT_EQ(readFile(target), expected);
-        EXPECT_EQ(namesIn(dir), (std::set<std::string>{"target", "whole"}));
+        EXPECT_EQ(namesIn(dir), std::set<std::string>{"target"});
     }
 }
 

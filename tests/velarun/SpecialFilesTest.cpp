@@ -36,7 +36,7 @@ std::string exportedAs(int typeIndex) {
 
 std::string nmeaRide() {
     std::string text;
-    for (int s = 0; s < 5; ++s) text += gga(10, 0, s) + rmc(10, 0, s, 20);
+    for (int s = 0; s < 5; ++s) text += velarun::testing::gga(10, 0, s) + velarun::testing::rmc(10, 0, s, 20);
     return text;
 }
 

@@ -63,7 +63,8 @@ void addReportCommand(CLI::App& app, int& exitCode) {
             if (!applied) return false;
             const std::optional<std::string> text =
                 options->json ? resultsJson(session).dump(2) + "\n" : reportText(*options, session, settings, ui);
-            if (!text || text->empty()) {
+            if (!text) return true;  // the gate analysis said why it has nothing
+            if (text->empty()) {
                 std::fputs(messages::kNoResults, stderr);
                 return true;
             }
