@@ -53,6 +53,23 @@ std::optional<std::size_t> CommandArgumentCount(char letter) {
     return std::nullopt;
 }
 
+bool HasEmptyOutputName(const std::vector<std::string>& args) {
+    std::size_t index = 0;
+    if (SecondCharacter(args[1]) == 'F') {
+        index = 4;
+    } else {
+        switch (SecondCharacter(args[3])) {
+            case 'I':
+            case 'B':
+            case 'L': index = 4; break;
+            case 'Y': index = 7; break;
+            case 'R': index = ParseTypeKeyword(args[4]) == TypeCode::UserName ? 0 : 5; break;
+            default: break;
+        }
+    }
+    return index != 0 && index < args.size() && args[index].empty();
+}
+
 char SecondCharacter(std::string_view argument) { return argument.size() > 1 ? argument[1] : '\0'; }
 
 }  // namespace orvosync

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvosync {
 
@@ -30,6 +31,11 @@ TypeCode ParseTypeKeyword(std::string_view argument);
 
 // The argument count (program included) a command letter needs, or nothing for an unknown letter.
 std::optional<std::size_t> CommandArgumentCount(char letter);
+
+// Whether a command line names an output file and leaves it empty: nothing could be written
+// under that name (only other files named after it, beside the working folder), so such a run is
+// refused before it starts. `args` holds a whole command line of the right length.
+bool HasEmptyOutputName(const std::vector<std::string>& args);
 
 // The second character of an argument ('\0' when it is shorter).
 char SecondCharacter(std::string_view argument);

@@ -43,6 +43,7 @@ int RunConversion(const std::vector<std::string>& args, Environment& env) {
     if (args.size() != kConversionArgumentCount) return ERROR_PARM_NUM;
     const TypeCode type = ParseTypeKeyword(args[2]);
     if (!IsConversion(type)) return CMD_SUCCESS;
+    if (HasEmptyOutputName(args)) return ERROR_CREATE_FILE_FAILED;
     const Gpsbabel gpsbabel(env.gpsbabelProgram);
     return ConvertFile(type, args[3], OutputTarget{args[4], OutputChoice::FromArgument(args[1]), gpsbabel});
 }

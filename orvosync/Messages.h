@@ -52,6 +52,9 @@ inline constexpr const char* kHexDumpOffset = "%08xh: ";
 inline constexpr const char* kHexDumpByte = " %02x";
 // Written to stderr when -Z is given a wrong access code: the code argument as the user typed it.
 inline constexpr const char* kWrongAccessCode = "%s\n";
+// Written to stderr when the console output itself could not be written (a full disk, a closed
+// pipe); the run then ends with ERROR_FILE_OPEN unless it had failed already.
+inline constexpr std::string_view kCannotWriteOutput = "cannot write the output\n";
 
 inline constexpr std::array<char, 4> kTurningBar = {'-', '|', '/', '\0'};
 inline constexpr const char* kTurningBarStep = "%c\r";

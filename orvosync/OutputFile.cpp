@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "libs/files/SafeFile.h"
 #include "orvosync/ReturnCode.h"
 
 namespace orvosync {
@@ -26,12 +27,9 @@ bool RemoveFile(const std::string& path) {
 }
 
 int WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    RemoveFile(path);
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) return ERROR_CREATE_FILE_FAILED;
-    const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    const bool closed = std::fclose(file.release()) == 0;
-    return written == bytes.size() && closed ? CMD_SUCCESS : ERROR_FILE_OPEN;
+    velarun::files::SafeFile file;
+    if (!file.open(path)) return ERROR_CREATE_FILE_FAILED;
+    return file.write(bytes) && file.commit() ? CMD_SUCCESS : ERROR_FILE_OPEN;
 }
 
 int WriteTextFile(const std::string& path, std::string_view text) {

@@ -56,6 +56,7 @@ int RunDeviceCommand(const std::vector<std::string>& args, Environment& env) {
     const std::optional<std::size_t> count = CommandArgumentCount(letter);
     if (!count) return ERROR_INVALID_CMD;
     if (args.size() != *count) return ERROR_PARM_NUM;
+    if (HasEmptyOutputName(args)) return ERROR_CREATE_FILE_FAILED;
 
     Progress progress(env.out, env.timing);
     Device device(*port, env.timing, progress);

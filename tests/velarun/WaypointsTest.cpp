@@ -230,6 +230,22 @@ TEST_F(OrvoDump, ConvertedByTheToolBesideTheProgram) {
     EXPECT_TRUE(ui.messages.empty());
 }
 
+// The tool replaces every output of the name it is given; a name with any of them taken is
+// passed over, and the one used is told.
+TEST_F(OrvoDump, ConvertedUnderANameThatReplacesNothing) {
+    const std::string track = dir.write("my.logs/waypoints.gpx", "the day's track");
+    dir.write("my.logs/waypoints-1.wpt", "older waypoints");
+    std::string converted;
+    ASSERT_TRUE(readWaypointFile(session, dump, WaypointFileType::OrvoDump, ui, setup, &converted));
+    const std::string stem = dir.path("my.logs/waypoints-2");
+    EXPECT_EQ(runner.arguments, (std::vector<std::string>{"-F", "W", dump, stem}));
+    EXPECT_EQ(converted, stem + ".wpt");
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"waypoints converted into '" + stem + ".wpt'"});
+    EXPECT_EQ(readFile(track), "the day's track");
+    EXPECT_EQ(readFile(dir.path("my.logs/waypoints-1.wpt")), "older waypoints");
+    EXPECT_EQ(session.waypoints.size(), 2u);
+}
+
 TEST_F(OrvoDump, ToolFailuresAreReportedWithTheirCodeNames) {
     const std::string command = "orvosync -F W \"" + dump + "\" \"" + dir.path("my.logs/waypoints") + "\"";
     runner.exitCode = 134;

@@ -1,6 +1,7 @@
 #include "velarun/analysis/DetermineMaxSpeed.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "velarun/analysis/AnalysisConstants.h"
@@ -14,6 +15,7 @@
 #include "velarun/analysis/ResultsReport.h"
 #include "velarun/analysis/SortBestSpeeds.h"
 #include "velarun/analysis/TimingText.h"
+#include "velarun/model/SegmentStarts.h"
 
 namespace velarun {
 
@@ -37,10 +39,13 @@ private:
     bool entered_;
 };
 
+// The first occurrence of each stays, in order; a set keeps this linear for any number of segments.
 void removeRepeatedSegments(std::vector<int>& segments) {
+    std::unordered_set<int> seen;
+    seen.reserve(segments.size());
     std::vector<int> unique;
     for (int s : segments)
-        if (std::find(unique.begin(), unique.end(), s) == unique.end()) unique.push_back(s);
+        if (seen.insert(s).second) unique.push_back(s);
     segments = std::move(unique);
 }
 
@@ -51,6 +56,7 @@ public:
           app_(app),
           rows_(std::clamp(maxRows, 0, kBestRunRows)),
           services_(services),
+          segmentStarts_(segmentStarts(session)),
           search_(services.runSearch != nullptr ? *services.runSearch : fastSearch_) {}
 
     void run() {
@@ -128,7 +134,7 @@ private:
 
     SegmentRange rangeOf(int segment) const {
         const auto index = static_cast<std::size_t>(segment);
-        const std::size_t first = session_.segmentStart(index);
+        const std::size_t first = segmentStarts_[index];
         const auto count = static_cast<std::size_t>(std::max(session_.segments[index].pointCount, 0));
         return {first, std::min(first + count, session_.pointCount())};
     }
@@ -255,6 +261,7 @@ private:
     const AppSettings& app_;
     const int rows_;
     AnalysisServices& services_;
+    const std::vector<std::size_t> segmentStarts_;
     FastRunSearch fastSearch_;
     RunSearch& search_;
     const CCruncher cruncher_;

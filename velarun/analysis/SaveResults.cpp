@@ -1,8 +1,6 @@
 #include "velarun/analysis/SaveResults.h"
 
-#include <cstdio>
-#include <memory>
-
+#include "libs/files/SafeFile.h"
 #include "velarun/analysis/AnalysisTexts.h"
 
 namespace velarun {
@@ -17,16 +15,14 @@ const std::string& textToSave(const Session& session) {
     return oneDataSet ? session.results.resultsText : session.results.rankingText;
 }
 
-bool SaveResults(const std::string& text, const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) return false;
+bool SaveResults(const std::string& text, const std::string& path, int* error) {
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (char c : text) {
         if (c == '\n') out += '\r';
         out += c;
     }
-    return std::fwrite(out.data(), 1, out.size(), file.get()) == out.size();
+    return files::writeWholeFile(path, out, error);
 }
 
 }  // namespace velarun

@@ -15,7 +15,8 @@ const std::string& textToSave(const Session& session);
 // The type list of the "Save Results" dialog (its default name is kResultFileName).
 std::vector<FileType> resultFileTypes();
 
-// Writes a text file with CR LF line ends. False when the file cannot be written.
-bool SaveResults(const std::string& text, const std::string& path);
+// Writes a text file with CR LF line ends, whole or not at all. False (with the errno in `error`
+// when given) when the file cannot be written; an existing file of that name then stays.
+bool SaveResults(const std::string& text, const std::string& path, int* error = nullptr);
 
 }  // namespace velarun

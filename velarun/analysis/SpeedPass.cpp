@@ -10,6 +10,7 @@
 #include "velarun/analysis/gates/GateFrame.h"
 #include "velarun/model/AutomaticLimits.h"
 #include "velarun/model/PresenceMasks.h"
+#include "velarun/model/SegmentStarts.h"
 
 namespace velarun {
 
@@ -40,6 +41,7 @@ public:
           app_(app),
           cruncher_(cruncher),
           points_(session.points.all()),
+          segmentStarts_(segmentStarts(session)),
           extent_(session.results.extent),
           fitSession_(session.format == SourceFormat::Fit),
           singleFile_(session.selectedFiles.size() == 1),
@@ -85,7 +87,7 @@ private:
 
     void processSegment(std::size_t segment) {
         const auto count = static_cast<std::size_t>(std::max(session_.segments[segment].pointCount, 0));
-        const std::size_t first = session_.segmentStart(segment);
+        const std::size_t first = segmentStarts_[segment];
         if (count <= 2 || first + count > points_.size()) return;
         const FileProperties file = filePropertiesOfSegment(session_, segment);
         havePreviousPosition_ = false;
@@ -193,6 +195,7 @@ private:
     const AppSettings& app_;
     const CCruncher& cruncher_;
     std::span<TrackPoint> points_;
+    const std::vector<std::size_t> segmentStarts_;
     AnalysisExtent& extent_;
     const bool fitSession_;
     const bool singleFile_;

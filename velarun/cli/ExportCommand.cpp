@@ -4,6 +4,7 @@
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/export/ExportTexts.h"
+#include "velarun/export/OutputFile.h"
 #include "velarun/export/TrackExport.h"
 
 namespace velarun::cli {
@@ -41,7 +42,13 @@ void addExportCommand(CLI::App& app, int& exitCode) {
         runOnAnalysedSession(options->files, exitCode, [&](Session& session, TerminalUserInterface& ui) {
             ui.presetFile(options->output, kTypePatterns.at(options->type));
             ui.answer(export_texts::kTimeRangeQuestion, options->timeRange);
-            return SaveTrackpoints(trackExportInput(session), ui);
+            int error = 0;
+            const int shownBefore = ui.messagesShown();
+            if (SaveTrackpoints(trackExportInput(session), ui, &error)) return true;
+            // A format that reports its own write errors has said enough.
+            if (error != 0 && ui.messagesShown() == shownBefore)
+                ui.showMessage(cannotWriteText(options->output, error));
+            return false;
         });
     });
 }

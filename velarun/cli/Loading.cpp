@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "velarun/analysis/DetermineMaxSpeed.h"
+#include "velarun/cli/CliMessages.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/SameFile.h"
 #include "velarun/model/Format.h"
@@ -15,10 +16,25 @@ namespace velarun::cli {
 
 namespace {
 
-bool open(const OpenRequest& request, const AppSettings& app, Session& session, TerminalUserInterface& ui) {
+// Says why --average did not apply: averaging needs two files logged at the same rate.
+void noteUnappliedAverage(const LoadOptions& options, const Session& session) {
+    if (!options.average || session.averageTwoUnits) return;
+    if (options.files.size() != 2 || session.sampleIntervalMs.size() != 2) {
+        std::fputs(messages::kAverageNeedsTwoFiles, stderr);
+        return;
+    }
+    std::fprintf(stderr, messages::kAverageDifferentRates, static_cast<int>(session.sampleIntervalMs[0]),
+                 static_cast<int>(session.sampleIntervalMs[1]));
+}
+
+bool open(const LoadOptions& options, const OpenRequest& request, const AppSettings& app, Session& session,
+          TerminalUserInterface& ui) {
     SystemClock clock;
     OpenServices services{ui, clock, app, {}};
-    return OpenAndAnalyse(session, request, services) == OpenOutcome::Opened;
+    if (OpenAndAnalyse(session, request, services) != OpenOutcome::Opened) return false;
+    // Files loaded one at a time (the ranking) are never averaged: no note for each of them.
+    if (request.files == options.files) noteUnappliedAverage(options, session);
+    return true;
 }
 
 }  // namespace
@@ -36,7 +52,7 @@ bool loadSession(const LoadOptions& options, Session& session, TerminalUserInter
     request.files = options.files;
     request.analyse = false;
     request.prepare = [&](Session& fresh) { options.apply(fresh, app, ui); };
-    return open(request, app, session, ui);
+    return open(options, request, app, session, ui);
 }
 
 AppSettings commandProgramSettings(const AnalysisOptions& options) {
@@ -72,7 +88,7 @@ bool loadAndAnalyseFiles(const AnalysedLoadOptions& options, const std::vector<s
     request.runSearch = analysis.referenceSearch ? &reference : nullptr;
     request.prepare = [&](Session& fresh) { load.apply(fresh, app, ui); };
     request.adjust = [&](Session& loaded) { analysis.applyToDocument(loaded); };
-    return open(request, app, session, ui);
+    return open(load, request, app, session, ui);
 }
 
 bool writesOverInput(const std::string& target, const LoadOptions& options) {

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "velarun/analysis/AnalysisTexts.h"
+#include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/ExitCodes.h"
 #include "velarun/cli/Loading.h"
@@ -173,6 +174,8 @@ int rank(const RankOptions& options) {
         std::fputs((document.dump(2) + "\n").c_str(), stdout);
     } else {
         std::fputs(merged.results.rankingText.c_str(), stdout);
+        if (merged.results.rankingText.empty() && failed < static_cast<int>(files.size()))
+            std::fputs(messages::kNoResults, stderr);
     }
     if (failed == 0) return kExitDone;
     return failed == static_cast<int>(files.size()) ? kExitFailed : kExitSomeFilesFailed;

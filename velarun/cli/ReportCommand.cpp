@@ -9,6 +9,7 @@
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
+#include "velarun/export/OutputFile.h"
 #include "velarun/export/ResultsJson.h"
 
 namespace velarun::cli {
@@ -62,10 +63,15 @@ void addReportCommand(CLI::App& app, int& exitCode) {
             if (!applied) return false;
             const std::optional<std::string> text =
                 options->json ? resultsJson(session).dump(2) + "\n" : reportText(*options, session, settings, ui);
-            if (!text) return true;
+            if (!text) return true;  // the gate analysis said why it has nothing
+            if (text->empty()) {
+                std::fputs(messages::kNoResults, stderr);
+                return true;
+            }
             std::fwrite(text->data(), 1, text->size(), stdout);
-            if (options->savePath.empty() || SaveResults(*text, options->savePath)) return true;
-            std::fprintf(stderr, messages::kCannotWrite, options->savePath.c_str());
+            int error = 0;
+            if (options->savePath.empty() || SaveResults(*text, options->savePath, &error)) return true;
+            ui.showMessage(cannotWriteText(options->savePath, error));
             return false;
         });
     });

@@ -4,7 +4,10 @@
 
 namespace velarun::cli {
 
-void TerminalUserInterface::showMessage(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+void TerminalUserInterface::showMessage(const std::string& text) {
+    ++messagesShown_;
+    std::fprintf(stderr, "%s\n", text.c_str());
+}
 
 bool TerminalUserInterface::askYesNo(const std::string& question) {
     const auto it = answers_.find(question);

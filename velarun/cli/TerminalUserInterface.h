@@ -22,6 +22,8 @@ public:
     }
 
     void showMessage(const std::string& text) override;
+    // How many messages were shown so far.
+    int messagesShown() const { return messagesShown_; }
     bool askYesNo(const std::string& question) override;
     void setStatusText(const std::string& text) override;
     void showProgress(long long done, long long total) override;
@@ -41,6 +43,7 @@ private:
     std::map<std::string, bool> answers_;
     std::optional<Preset> presetFile_;
     bool echoStatus_ = false;
+    int messagesShown_ = 0;
 };
 
 }  // namespace velarun::cli

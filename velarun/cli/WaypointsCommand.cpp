@@ -3,11 +3,12 @@
 #include <ctime>
 #include <memory>
 
-#include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
 #include "velarun/system/SpawnProcessRunner.h"
 #include "velarun/cli/TerminalUserInterface.h"
 #include "velarun/export/ExportTexts.h"
+#include "velarun/export/OutputFile.h"
+#include "velarun/export/PathNames.h"
 #include "velarun/export/Waypoints.h"
 #include "velarun/load/InputFile.h"
 #include "velarun/model/Format.h"
@@ -67,7 +68,11 @@ void addWaypointsCommand(CLI::App& app, int& exitCode) {
         SpawnProcessRunner runner;
         const ConsoleToolSetup consoleTool{programFolder().value_or(""), runner, {}};
         Session session;
-        readWaypointFile(session, options->file, typeOf(options->file), ui, consoleTool);
+        std::string converted;
+        readWaypointFile(session, options->file, typeOf(options->file), ui, consoleTool, &converted);
+        // The program names the file itself when it had to pick another name than the dump's.
+        if (!converted.empty() && withoutExtension(converted) == withoutExtension(options->file))
+            ui.showMessage(format(export_texts::kConvertedWaypoints, converted.c_str()));
         if (session.waypoints.empty()) {
             exitCode = 1;
             return;
@@ -75,8 +80,9 @@ void addWaypointsCommand(CLI::App& app, int& exitCode) {
         printWaypoints(session.waypoints);
         if (options->gpxOutput.empty()) return;
         ui.presetFile(options->gpxOutput, "*.gpx");
-        if (!SaveWaypoints(session.waypoints, ui, static_cast<std::int64_t>(std::time(nullptr)))) {
-            std::fprintf(stderr, messages::kCannotWrite, options->gpxOutput.c_str());
+        int error = 0;
+        if (!SaveWaypoints(session.waypoints, ui, static_cast<std::int64_t>(std::time(nullptr)), &error)) {
+            ui.showMessage(cannotWriteText(options->gpxOutput, error));
             exitCode = 1;
         }
     });

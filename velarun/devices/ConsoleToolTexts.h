@@ -29,5 +29,7 @@ inline constexpr const char* kBestSpeedListTitle = "Best Speed List";
 inline constexpr const char* kBestRunsFromLogger = "best runs from Orvo-Speed-logger";
 inline constexpr const char* kWaypointFileBase = "OrvoWayPoints";
 inline constexpr const char* kWaypointFileExtension = ".wpt";
+// Every file a waypoint conversion replaces beside the output name it is given.
+inline constexpr const char* kWaypointConversionOutputs[] = {".wpt", ".gpx", ".kml"};
 
 }  // namespace velarun::console_tool_texts

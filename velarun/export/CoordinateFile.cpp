@@ -37,7 +37,7 @@ CoordinateWrite writeCoordinateFile(const std::string& path, const ImageRegistra
     if (!file.open(path, OutputFile::Mode::Text)) return CoordinateWrite::CannotOpen;
     const bool written =
         file.write(format("%.8f %.8f %.1f", registration.lonLeft, registration.latTop, registration.widthMeters));
-    return file.close() && written ? CoordinateWrite::Written : CoordinateWrite::CannotWrite;
+    return written && file.commit() ? CoordinateWrite::Written : CoordinateWrite::CannotWrite;
 }
 
 }  // namespace velarun

@@ -14,6 +14,8 @@ inline constexpr const char* kNoTrackpoints = "parameter error (no trackpoints, 
 inline constexpr const char* kTimeRangeQuestion = "save selected timerange only";
 inline constexpr const char* kCannotOpenForWriting = "cannot open '%s' for writing!";
 inline constexpr const char* kCannotWriteBinary = "cannot write binary file!";
+// Any file that could not be written whole; the file of that name, if any, is left as it was.
+inline constexpr const char* kCannotWriteFile = "cannot write '%s': %s";
 // Writing over a file of the session would lose the points the export leaves out.
 inline constexpr const char* kTargetIsInput = "cannot write '%s': it is one of the files being read!";
 
@@ -34,6 +36,9 @@ inline constexpr const char* kNoReserved = "Reserved string not found";
 inline constexpr const char* kNoWaypoints = "no waypoints found!";
 inline constexpr const char* kWaypointsRead = "%d waypoints read";
 inline constexpr const char* kUnnamedWaypoint = "WP%03d";
+// A converted waypoint dump is written beside the dump under a name no file has yet.
+inline constexpr const char* kConvertedWaypoints = "waypoints converted into '%s'";
+inline constexpr const char* kFreeNameSuffix = "-%d";
 
 // Background images.
 inline constexpr const char* kCannotReadImage = "error reading image file\n'%s'\nuse JPG, PNG, or BMP-images";

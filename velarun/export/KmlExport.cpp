@@ -90,10 +90,7 @@ bool WriteKml(const std::string& path, std::span<const int> selectedSegments, st
         const SegmentRanges::Range range = ranges.of(s);
         appendSegment(tuples, points.subspan(range.first, range.end - range.first), choice, speedAsHeight);
     }
-    file.write(kKmlHead);
-    file.write(tuples);
-    file.write(kKmlTail);
-    return file.close();
+    return file.write(kKmlHead) && file.write(tuples) && file.write(kKmlTail) && file.commit();
 }
 
 bool ShowKmlOverlay(const Session& session, const std::optional<std::string>& dataFolder, UserInterface& ui) {

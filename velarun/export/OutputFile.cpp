@@ -1,47 +1,39 @@
 #include "velarun/export/OutputFile.h"
 
+#include <cerrno>
+#include <cstring>
+
+#include "velarun/export/ExportTexts.h"
+#include "velarun/model/Format.h"
+
 namespace velarun {
 
-OutputFile::~OutputFile() { close(); }
-
 bool OutputFile::open(const std::string& path, Mode mode) {
-    close();
-    file_ = std::fopen(path.c_str(), "wb");
     mode_ = mode;
-    return file_ != nullptr;
+    return file_.open(path);
 }
 
 bool OutputFile::write(std::string_view text) {
-    if (file_ == nullptr) return false;
-    if (mode_ == Mode::Binary) return std::fwrite(text.data(), 1, text.size(), file_) == text.size();
-    bool ok = true;
+    if (mode_ == Mode::Binary) return file_.write(text);
     while (!text.empty()) {
         const std::size_t newline = text.find('\n');
-        const std::string_view piece = text.substr(0, newline);
-        ok = std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size() && ok;
+        if (!file_.write(text.substr(0, newline))) return false;
         if (newline == std::string_view::npos) break;
-        ok = std::fwrite("\r\n", 1, 2, file_) == 2 && ok;
+        if (!file_.write("\r\n")) return false;
         text.remove_prefix(newline + 1);
     }
-    return ok;
+    return file_.isOpen();
 }
 
-bool OutputFile::write(std::span<const std::uint8_t> bytes) {
-    return file_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
-}
-
-bool OutputFile::close() {
-    if (file_ == nullptr) return true;
-    const bool ok = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return ok;
-}
+bool OutputFile::write(std::span<const std::uint8_t> bytes) { return file_.write(bytes); }
 
 bool writeTextFile(const std::string& path, std::string_view text) {
     OutputFile file;
-    if (!file.open(path, OutputFile::Mode::Text)) return false;
-    const bool written = file.write(text);
-    return file.close() && written;
+    return file.open(path, OutputFile::Mode::Text) && file.write(text) && file.commit();
+}
+
+std::string cannotWriteText(const std::string& path, int error) {
+    return format(export_texts::kCannotWriteFile, path.c_str(), std::strerror(error != 0 ? error : EIO));
 }
 
 }  // namespace velarun

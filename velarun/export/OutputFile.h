@@ -1,38 +1,43 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "libs/files/SafeFile.h"
+
 namespace velarun {
 
-// A file the program writes. In text mode every "\n" becomes CR LF in the file, as the files
-// are read by programs that expect it; binary mode writes the bytes as they are.
+// A file the program writes, whole or not at all: it takes the place of an existing file only
+// when commit() succeeds, and a file dropped unfinished leaves the old one as it was. In text
+// mode every "\n" becomes CR LF in the file, as the files are read by programs that expect it;
+// binary mode writes the bytes as they are.
 class OutputFile {
 public:
     enum class Mode { Text, Binary };
 
-    OutputFile() = default;
-    ~OutputFile();
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
     bool open(const std::string& path, Mode mode);
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     // False when not everything could be written.
     bool write(std::string_view text);
     bool write(std::span<const std::uint8_t> bytes);
-    // False when buffered output could not be written.
-    bool close();
+    // Hands the buffered bytes to the system; false when anything could not be written.
+    bool flush() { return file_.flush(); }
+    // Puts the file in place; false when anything could not be written.
+    bool commit() { return file_.commit(); }
+    // The errno of the first failure, 0 when none.
+    int error() const { return file_.error(); }
 
 private:
-    std::FILE* file_ = nullptr;
+    files::SafeFile file_;
     Mode mode_ = Mode::Text;
 };
 
 // Writes a whole text file (CR LF line ends); false when it cannot be opened or written.
 bool writeTextFile(const std::string& path, std::string_view text);
+
+// The message for a file that could not be written, with the reason.
+std::string cannotWriteText(const std::string& path, int error);
 
 }  // namespace velarun

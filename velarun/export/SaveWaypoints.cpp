@@ -11,7 +11,8 @@ namespace velarun {
 
 namespace texts = export_texts;
 
-bool SaveWaypoints(const std::vector<Waypoint>& waypoints, UserInterface& ui, std::int64_t nowUtcSeconds) {
+bool SaveWaypoints(const std::vector<Waypoint>& waypoints, UserInterface& ui, std::int64_t nowUtcSeconds,
+                   int* writeError) {
     if (waypoints.empty()) {
         ui.showMessage(texts::kNoWaypoints);
         return false;
@@ -30,7 +31,10 @@ bool SaveWaypoints(const std::vector<Waypoint>& waypoints, UserInterface& ui, st
         text += "  </wpt>\n";
     }
     text += "</gpx>\n";
-    return writeTextFile(chosen->path, text);
+    OutputFile file;
+    if (file.open(chosen->path, OutputFile::Mode::Text) && file.write(text) && file.commit()) return true;
+    if (writeError != nullptr) *writeError = file.error();
+    return false;
 }
 
 }  // namespace velarun

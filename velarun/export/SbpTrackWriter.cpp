@@ -29,6 +29,9 @@ public:
         return written(file_.write(encodeCompactRecord(compactRecordFromValues(fixValues(point)))));
     }
 
+    // The records still buffered are written out here, so that their failure is reported too.
+    bool end() override { return !failed_ && written(file_.flush()); }
+
 private:
     CompactFixValues fixValues(const WrittenPoint& written) const {
         const TrackPoint& p = written.point;
@@ -53,12 +56,14 @@ private:
     // A failed write ends the export (header) or the segment (record), reported each time.
     bool written(bool ok) {
         if (!ok) ui_.showMessage(export_texts::kCannotWriteBinary);
+        failed_ = failed_ || !ok;
         return ok;
     }
 
     const TrackExportInput& input_;
     UserInterface& ui_;
     OutputFile& file_;
+    bool failed_ = false;
 };
 
 }  // namespace

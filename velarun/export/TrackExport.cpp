@@ -1,10 +1,12 @@
 #include "velarun/export/TrackExport.h"
 
+#include <cerrno>
 #include <string>
 #include <utility>
 
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/FileTypes.h"
+#include "velarun/export/OutputFile.h"
 #include "velarun/export/SameFile.h"
 #include "velarun/export/SegmentRanges.h"
 #include "velarun/export/TrackWriter.h"
@@ -83,7 +85,7 @@ TrackExportInput trackExportInput(const Session& session) {
     return input;
 }
 
-bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui) {
+bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui, int* writeError) {
     if (input.points.empty() || input.selectedSegments.empty()) {
         ui.showMessage(texts::kNoTrackpoints);
         return false;
@@ -110,8 +112,11 @@ bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui) {
     const std::unique_ptr<TrackWriter> writer = makeTrackWriter(*type, context, file);
     if (!writer || !writer->begin()) return false;
     writeSegments(input, *writer, limited);
+    // The file takes the place of an existing one only when it is complete.
     const bool ended = writer->end();
-    return file.close() && ended;
+    if (ended && file.commit()) return true;
+    if (writeError != nullptr) *writeError = file.error() != 0 ? file.error() : EIO;
+    return false;
 }
 
 std::unique_ptr<TrackWriter> makeTrackWriter(TrackFormat format, const WriterContext& context, OutputFile& file) {

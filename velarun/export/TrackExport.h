@@ -50,7 +50,9 @@ TrackExportInput trackExportInput(const Session& session);
 enum class TrackFormat { Sbp = 1, Gpx, Nmea, Csv, Dat, Xml, AllFiles };
 
 // Asks for a file and its type, optionally for the time range, and writes the selected segments
-// in the chosen format. True when a file was written; every failure is reported to the person.
-bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui);
+// in the chosen format. True when a file was written; every failure but a failed write of a text
+// format is reported to the person. A failed write leaves an existing file of that name as it
+// was; its errno goes into `writeError` when given.
+bool SaveTrackpoints(const TrackExportInput& input, UserInterface& ui, int* writeError = nullptr);
 
 }  // namespace velarun

@@ -6,6 +6,7 @@
 
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SegmentStarts.h"
 
 namespace velarun {
 
@@ -54,17 +55,27 @@ void askHowToCombine(Session& session, UserInterface& ui) {
 }  // namespace
 
 std::int32_t detectSegmentInterval(const Session& session, std::size_t segment, bool preferSmallest) {
-    std::vector<int> histogram(kHistogramBins, 0);
-    std::int64_t smallest = 3600000;
-    const std::size_t first = session.segmentStart(segment);
+    return detectSegmentInterval(session, segment, session.segmentStart(segment), preferSmallest);
+}
+
+std::int32_t detectSegmentInterval(const Session& session, std::size_t segment, std::size_t first,
+                                   bool preferSmallest) {
     const std::size_t end = first + static_cast<std::size_t>(session.segments[segment].pointCount);
+    std::int64_t smallest = 3600000;
+    if (preferSmallest) {
+        for (std::size_t i = first + 1; i < end; ++i) {
+            const std::int64_t step = session.points[i].timeMs - session.points[i - 1].timeMs;
+            if (step > 0 && step < smallest) smallest = step;
+        }
+        return static_cast<std::int32_t>(smallest);
+    }
+    // Only segments asked for their most frequent step pay for the histogram.
+    std::vector<int> histogram(kHistogramBins, 0);
     for (std::size_t i = first + 1; i < end; ++i) {
         const std::int64_t step = session.points[i].timeMs - session.points[i - 1].timeMs;
         if (step <= 0) continue;
         ++histogram[static_cast<std::size_t>(step < kHistogramBins - 1 ? step : kHistogramBins - 1)];
-        if (step < smallest) smallest = step;
     }
-    if (preferSmallest) return static_cast<std::int32_t>(smallest);
     int best = 0;
     for (int bin = 1; bin < kHistogramBins - 1; ++bin)
         if (histogram[static_cast<std::size_t>(bin)] > histogram[static_cast<std::size_t>(best)]) best = bin;
@@ -84,9 +95,11 @@ bool DefaultSelection(Session& session, UserInterface& ui) {
 
         const bool severalSegments = session.segments.size() > 1;
         std::vector<std::int32_t> intervals;
+        const std::vector<std::size_t> starts = segmentStarts(session);
         for (std::size_t s = 0; s < session.segments.size(); ++s) {
             const bool shortSegment = session.segments[s].pointCount <= kShortSegmentPoints;
-            const std::int32_t interval = detectSegmentInterval(session, s, shortSegment && severalSegments);
+            const std::int32_t interval =
+                detectSegmentInterval(session, s, starts[s], shortSegment && severalSegments);
             intervals.push_back(interval);
             if (interval >= 1 && interval <= 9998) {
                 const auto file = static_cast<std::size_t>(session.segments[s].sourceFile);

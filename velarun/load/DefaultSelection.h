@@ -14,5 +14,8 @@ bool DefaultSelection(Session& session, UserInterface& ui);
 // Sampling interval (ms) of a segment's points: the most frequent step below 10 s, or the
 // smallest step when `preferSmallest` (short segments among several).
 std::int32_t detectSegmentInterval(const Session& session, std::size_t segment, bool preferSmallest);
+// The same for a segment whose first point is known.
+std::int32_t detectSegmentInterval(const Session& session, std::size_t segment, std::size_t first,
+                                   bool preferSmallest);
 
 }  // namespace velarun

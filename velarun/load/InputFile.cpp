@@ -1,7 +1,10 @@
 #include "velarun/load/InputFile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velarun {
@@ -14,11 +17,20 @@ InputFile::~InputFile() { close(); }
 
 bool InputFile::open(const std::string& path) {
     close();
-    file_ = std::fopen(path.c_str(), "rb");
-    if (file_ == nullptr) return false;
+    // Opened without waiting, so that a pipe nobody writes into never holds the program: it
+    // then reads as empty.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat info {};
-    if (fstat(fileno(file_), &info) != 0 || S_ISDIR(info.st_mode)) {
-        close();
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    regular_ = S_ISREG(info.st_mode);
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file_ = ::fdopen(fd, "rb");
+    if (file_ == nullptr) {
+        ::close(fd);
         return false;
     }
     buffer_ = static_cast<char*>(std::malloc(kBufferSize));
@@ -51,6 +63,21 @@ bool InputFile::readLine(char* buffer, int capacity) {
 }
 
 std::int64_t InputFile::position() { return static_cast<std::int64_t>(std::ftell(file_)); }
+
+void InputFile::skip(std::int64_t count) {
+    if (count <= 0) return;
+    if (regular_) {
+        std::fseek(file_, static_cast<long>(count), SEEK_CUR);
+        return;
+    }
+    char discarded[4096];
+    while (count > 0) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(count, sizeof discarded));
+        const std::size_t got = std::fread(discarded, 1, want, file_);
+        if (got == 0) return;
+        count -= static_cast<std::int64_t>(got);
+    }
+}
 
 bool InputFile::seek(std::int64_t offset) { return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0; }
 

@@ -7,7 +7,9 @@
 namespace velarun {
 
 // A track file opened for reading, buffered. Reads never go past the end: a short read
-// reports false and leaves the position at the end of what was there.
+// reports false and leaves the position at the end of what was there. Pipes and devices open
+// as streams (never waiting for a writer): only reading forward works on them, position, seek
+// and size do not.
 class InputFile {
 public:
     InputFile() = default;
@@ -18,6 +20,8 @@ public:
     bool open(const std::string& path);
     void close();
     bool isOpen() const { return file_ != nullptr; }
+    // False for a pipe, a device or a socket.
+    bool isRegular() const { return regular_; }
 
     // Reads exactly `size` bytes; false when fewer were available.
     bool read(void* destination, std::size_t size);
@@ -30,12 +34,15 @@ public:
 
     std::int64_t position();
     bool seek(std::int64_t offset);
+    // Passes over `count` bytes (fewer at the end), also on a stream.
+    void skip(std::int64_t count);
     std::int64_t size();
     bool atEnd();
 
 private:
     std::FILE* file_ = nullptr;
     char* buffer_ = nullptr;
+    bool regular_ = false;
 };
 
 }  // namespace velarun

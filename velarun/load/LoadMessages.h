@@ -6,6 +6,8 @@ namespace velarun::load_messages {
 inline constexpr const char* kExtensionNotRecognizedFirst = "file extension not recognized!";
 inline constexpr const char* kExtensionNotRecognizedLater = "file extension not recognized !";
 inline constexpr const char* kCannotOpen = "cannot open '%s'!";
+// Pipes and devices are read as streams by the formats read front to back; the others say so.
+inline constexpr const char* kNotARegularFile = "cannot read '%s': this file type is read from regular files only!";
 inline constexpr const char* kGpxReaderFailed = "LoadGPXXMLFile failed!";
 inline constexpr const char* kSmlReaderFailed = "LoadSMLFile failed!";
 inline constexpr const char* kXmlReaderFailed = "LoadXMLFile failed!";

@@ -17,6 +17,8 @@ namespace {
 using namespace load_messages;
 
 std::size_t initialCapacity(const std::string& firstPath) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(firstPath, error)) return kPointGrowth;
     const auto format = formatForExtensionPrefix(extensionOf(firstPath));
     const FormatReader* reader = format ? readerFor(*format) : nullptr;
     if (reader == nullptr || reader->initialCapacity == nullptr) return kPointGrowth;
@@ -78,14 +80,17 @@ FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index, co
         ctx.showMessage(kExtensionNotRecognizedLater);
         return FileOutcome::Failed;
     }
+    if (!file.isRegular() && !reader->streams) {
+        ctx.showMessage(format(kNotARegularFile, path.c_str()));
+        return FileOutcome::Failed;
+    }
     session.format = *sourceFormat;
     session.fileFormats[static_cast<std::size_t>(index)] = *sourceFormat;
     if (*sourceFormat == SourceFormat::Ubx || *sourceFormat == SourceFormat::Ubz) session.uBloxSource = true;
     ctx.startFile(index, *sourceFormat);
 
     if (reader->readDocument != nullptr) {
-        file.close();
-        if (!reader->readDocument(path, ctx)) {
+        if (!reader->readDocument(file, path, ctx)) {
             ctx.showMessage(reader->failureMessage);
             return FileOutcome::Failed;
         }

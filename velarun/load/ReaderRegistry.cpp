@@ -38,13 +38,16 @@ const FormatReader kUbz{&make<UbzReader>, nullptr, nullptr, &ubzInitialCapacity}
 const FormatReader kRnx{&make<RnxReader>, nullptr, nullptr, nullptr};
 const FormatReader kPos{&make<PosReader>, nullptr, nullptr, nullptr};
 const FormatReader kOao{&make<OaoReader>, nullptr, nullptr, nullptr};
-const FormatReader kTk1{&make<Tk1Reader>, nullptr, nullptr, nullptr};
+// The track table of a .tk1 log lies behind its records, and .gpy frames are checked against
+// the file's size: both need a file to seek in.
+const FormatReader kTk1{&make<Tk1Reader>, nullptr, nullptr, nullptr, false};
 const FormatReader kTk2{&make<Tk2Reader>, nullptr, nullptr, nullptr};
-const FormatReader kGpy{&make<GpyReader>, nullptr, nullptr, nullptr};
+const FormatReader kGpy{&make<GpyReader>, nullptr, nullptr, nullptr, false};
 const FormatReader kFit{&make<FitReader>, nullptr, nullptr, nullptr};
 const FormatReader kGpx{nullptr, &readGpxFile, load_messages::kGpxReaderFailed, nullptr};
-const FormatReader kSml{nullptr, &readSmlFile, load_messages::kSmlReaderFailed, nullptr};
-const FormatReader kXml{nullptr, &readXmlDialectFile, load_messages::kXmlReaderFailed, nullptr};
+// The XML dialects look at a file twice (its root first, then the reader of that dialect).
+const FormatReader kSml{nullptr, &readSmlFile, load_messages::kSmlReaderFailed, nullptr, false};
+const FormatReader kXml{nullptr, &readXmlDialectFile, load_messages::kXmlReaderFailed, nullptr, false};
 
 }  // namespace
 

@@ -24,12 +24,17 @@ public:
 struct FormatReader {
     // Record-oriented formats.
     std::unique_ptr<RecordReader> (*makeRecordReader)() = nullptr;
-    // Formats parsed as a whole document, which write their points themselves. False when the
-    // file could not be read; the loader then shows `failureMessage` and gives up the load.
-    bool (*readDocument)(const std::string& path, LoadContext& ctx) = nullptr;
+    // Formats parsed as a whole document from the opened file, which write their points
+    // themselves. False when the file could not be read; the loader then shows
+    // `failureMessage` and gives up the load.
+    bool (*readDocument)(InputFile& file, const std::string& path, LoadContext& ctx) = nullptr;
     const char* failureMessage = nullptr;
-    // Point capacity to start with when this format is the first file (0: the default).
+    // Point capacity to start with when this format is the first file (0: the default); asked
+    // only of regular files, as it reads the file once more.
     std::int64_t (*initialCapacity)(const std::string& path) = nullptr;
+    // Whether the reader only reads forward, so that a pipe or a device can be read as a
+    // stream; the others need a regular file.
+    bool streams = true;
 };
 
 // The reader of a format; nullptr when this build has none for it.

@@ -57,16 +57,15 @@ bool SyncSegmentSelection(Session& session, SegmentTreeChecks& checks, const Tre
     }
     // Keep the order in which segments were chosen: drop the unchecked ones, append new ones.
     std::vector<int> kept;
-    for (int s : selected) {
-        const bool valid = s >= 0 && static_cast<std::size_t>(s) < checks.segments.size();
-        if (valid && checks.segments[static_cast<std::size_t>(s)] &&
-            std::find(kept.begin(), kept.end(), s) == kept.end())
-            kept.push_back(s);
-    }
-    for (std::size_t s = 0; s < checks.segments.size(); ++s) {
-        if (checks.segments[s] && std::find(kept.begin(), kept.end(), static_cast<int>(s)) == kept.end())
-            kept.push_back(static_cast<int>(s));
-    }
+    std::vector<bool> isKept(checks.segments.size(), false);
+    auto keep = [&](std::size_t s) {
+        if (!checks.segments[s] || isKept[s]) return;
+        isKept[s] = true;
+        kept.push_back(static_cast<int>(s));
+    };
+    for (int s : selected)
+        if (s >= 0 && static_cast<std::size_t>(s) < checks.segments.size()) keep(static_cast<std::size_t>(s));
+    for (std::size_t s = 0; s < checks.segments.size(); ++s) keep(s);
     selected = std::move(kept);
 
     session.selectedFiles.clear();

@@ -55,10 +55,11 @@ void commitRecord(const FitRecord& record, LoadContext& ctx) {
 
 void FitReader::read(InputFile& file, LoadContext& ctx) {
     ctx.session().sampleIntervalMs[static_cast<std::size_t>(ctx.fileIndex())] = kFileIntervalMs;
-    const std::int64_t size = file.size();
-    if (size <= 0) return;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    bytes.resize(file.readSome(bytes.data(), bytes.size()));
+    // Read to the end rather than by the file's size, so that a pipe gives the same points.
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[65536];
+    for (std::size_t got; (got = file.readSome(chunk, sizeof chunk)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.empty()) return;
     for (const FitRecord& record : decodeFit(bytes).records) {
         if (ctx.stopReading) break;
         commitRecord(record, ctx);

@@ -449,12 +449,7 @@ void GpxStream::applyIdentity() {
 
 }  // namespace
 
-bool readGpxFile(const std::string& path, LoadContext& ctx) {
-    InputFile file;
-    if (!file.open(path)) {
-        ctx.showMessage(format(load_messages::kCannotOpen, path.c_str()));
-        return false;
-    }
+bool readGpxFile(InputFile& file, const std::string& path, LoadContext& ctx) {
     XmlPullParser parser([&file](char* destination, std::size_t capacity) {
         return file.readSome(destination, capacity);
     });

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "velarun/load/InputFile.h"
 #include "velarun/load/LoadContext.h"
 
 namespace velarun {
@@ -10,6 +11,6 @@ namespace velarun {
 // "trkpt" with the values of its child elements and extensions. The document is read as a
 // stream, so it costs no memory beyond its own bytes and the points. False (after a message)
 // when the file cannot be parsed or its root is not "gpx".
-bool readGpxFile(const std::string& path, LoadContext& ctx);
+bool readGpxFile(InputFile& file, const std::string& path, LoadContext& ctx);
 
 }  // namespace velarun

@@ -1,11 +1,18 @@
 #include "velarun/readers/PmaXmlReader.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstring>
 
+#include "velarun/load/LoadMessages.h"
+#include "velarun/model/Format.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/readers/TextScan.h"
+#include "velarun/readers/XmlDocument.h"
+#include "velarun/readers/XmlMessages.h"
+#include "velarun/readers/XmlPullParser.h"
 
 namespace velarun {
 
@@ -68,28 +75,116 @@ private:
     RowDate date_;
 };
 
+// Follows the dump element by element: the root, its first "database", each "table" of it
+// (one point) and each "column" of a table with the first text it holds.
+class PmaStream {
+public:
+    PmaStream(XmlPullParser& parser, const std::string& path, LoadContext& ctx)
+        : parser_(parser), path_(path), ctx_(ctx), rows_(ctx) {}
+
+    bool read() {
+        for (;;) {
+            switch (parser_.next()) {
+                case XmlPullParser::Event::StartElement:
+                    if (!start()) return false;
+                    break;
+                case XmlPullParser::Event::EndElement:
+                    end();
+                    break;
+                case XmlPullParser::Event::Text:
+                    text();
+                    break;
+                case XmlPullParser::Event::Error:
+                    ctx_.showMessage(format(load_messages::kCannotOpen, path_.c_str()));
+                    return false;
+                case XmlPullParser::Event::EndOfDocument:
+                    if (!databaseSeen_) return cannotFind("database");
+                    closeDocumentSegments(ctx_, fileStart_);
+                    return true;
+            }
+        }
+    }
+
+private:
+    enum Depth : std::size_t { kRoot = 1, kDatabase, kTable, kColumn };
+
+    bool cannotFind(const char* name) {
+        ctx_.showMessage(format(xml_messages::kCannotFind, name, path_.c_str()));
+        return false;
+    }
+
+    bool start() {
+        const std::string_view name = parser_.name();
+        switch (parser_.depth()) {
+            case kRoot:
+                return name.size() == 14 && strncasecmp(name.data(), "pma_xml_export", 14) == 0
+                           ? true
+                           : cannotFind("pma_xml_export");
+            case kDatabase:
+                if (!databaseSeen_ && name == "database") {
+                    databaseSeen_ = inDatabase_ = true;
+                    fileStart_ = ctx_.session().pointCount();
+                    clearCurrentRecord(ctx_);
+                }
+                break;
+            case kTable: inTable_ = inDatabase_ && !stopped_ && name == "table"; break;
+            case kColumn:
+                inColumn_ = inTable_ && name == "column";
+                columnValueSeen_ = false;
+                columnName_.clear();
+                for (const XmlPullParser::Attribute& attribute : parser_.attributes())
+                    if (inColumn_ && attribute.name == "name") {
+                        columnName_ = attribute.value;
+                        break;
+                    }
+                break;
+            default: break;
+        }
+        return true;
+    }
+
+    // The first text directly inside a column is its value.
+    void text() {
+        if (!inColumn_ || parser_.depth() != kColumn || columnValueSeen_) return;
+        columnValueSeen_ = true;
+        int value = 0;
+        if (scanInt(parser_.text().data(), value) != nullptr)
+            rows_.readColumn(columnName_.c_str(), value, ctx_.currentRecord());
+    }
+
+    void end() {
+        switch (parser_.depth()) {
+            case kDatabase: inDatabase_ = false; break;
+            case kTable:
+                if (inTable_ && !ctx_.advancePoint()) stopped_ = true;
+                inTable_ = false;
+                break;
+            case kColumn: inColumn_ = false; break;
+            default: break;
+        }
+    }
+
+    XmlPullParser& parser_;
+    const std::string& path_;
+    LoadContext& ctx_;
+    RowReader rows_;
+    std::size_t fileStart_ = 0;
+    bool databaseSeen_ = false;
+    bool inDatabase_ = false;
+    bool inTable_ = false;
+    bool inColumn_ = false;
+    bool columnValueSeen_ = false;
+    bool stopped_ = false;  // the point array could not grow
+    std::string columnName_;
+};
+
 }  // namespace
 
-bool readPmaDocument(const XmlDocument& xml, const std::string& path, LoadContext& ctx) {
-    const pugi::xml_node root = findRoot(xml, "pma_xml_export", path, ctx);
-    if (!root) return false;
-    const pugi::xml_node database = findChild(root, "database", path, ctx);
-    if (!database) return false;
-    const std::size_t fileStart = ctx.session().pointCount();
-    clearCurrentRecord(ctx);
-    RowReader reader(ctx);
-    for (pugi::xml_node table = database.child("table"); table; table = table.next_sibling("table")) {
-        TrackPoint& point = ctx.currentRecord();
-        for (pugi::xml_node column = table.child("column"); column; column = column.next_sibling("column")) {
-            const char* text = elementText(column);
-            int value = 0;
-            if (text != nullptr && scanInt(text, value) != nullptr)
-                reader.readColumn(column.attribute("name").value(), value, point);
-        }
-        if (!ctx.advancePoint()) break;
-    }
-    closeDocumentSegments(ctx, fileStart);
-    return true;
+bool readPmaFile(InputFile& file, const std::string& path, LoadContext& ctx) {
+    XmlPullParser parser([&file](char* destination, std::size_t capacity) {
+        return file.readSome(destination, capacity);
+    });
+    return PmaStream(parser, path, ctx).read();
 }
 
 }  // namespace velarun

@@ -85,9 +85,9 @@ private:
 
 }  // namespace
 
-bool readSmlFile(const std::string& path, LoadContext& ctx) {
+bool readSmlFile(InputFile& file, const std::string& path, LoadContext& ctx) {
     XmlDocument xml;
-    if (!loadXmlDocument(path, xml, ctx)) return false;
+    if (!loadXmlDocument(file, path, xml, ctx)) return false;
     const pugi::xml_node root = findRoot(xml, "sml", path, ctx);
     if (!root) return false;
     const pugi::xml_node deviceLog = findChild(root, "DeviceLog", path, ctx);

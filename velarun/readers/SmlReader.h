@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "velarun/load/InputFile.h"
 #include "velarun/load/LoadContext.h"
 
 namespace velarun {
@@ -10,6 +11,6 @@ namespace velarun {
 // the speed, altitude and satellite count of the "periodic" and "gps-base" samples before it.
 // The loader closes the file's segment. False (after a message) when the file cannot be
 // parsed or lacks the "sml", "DeviceLog" or "Samples" element.
-bool readSmlFile(const std::string& path, LoadContext& ctx);
+bool readSmlFile(InputFile& file, const std::string& path, LoadContext& ctx);
 
 }  // namespace velarun

@@ -70,7 +70,7 @@ UbxFrameScanner::Result UbxFrameScanner::next(UbxFrame& frame) {
     frame.checksumOk = false;
     if (frame.length > kMaxUbxPayload) {
         // The payload and the checksum are passed over unread.
-        file_.seek(file_.position() + static_cast<std::int64_t>(frame.length) + 2);
+        file_.skip(static_cast<std::int64_t>(frame.length) + 2);
         return Result::TooLong;
     }
     if (!file_.read(buffer_.data(), frame.length + 2)) return Result::End;

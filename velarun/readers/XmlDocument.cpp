@@ -19,8 +19,8 @@ void showCannotFind(const char* name, const std::string& path, LoadContext& ctx)
 
 }  // namespace
 
-bool loadXmlDocument(const std::string& path, XmlDocument& xml, LoadContext& ctx) {
-    std::optional<FileBytes> bytes = readFileBytes(path);
+bool loadXmlDocument(InputFile& file, const std::string& path, XmlDocument& xml, LoadContext& ctx) {
+    std::optional<FileBytes> bytes = readFileBytes(file);
     if (bytes) {
         xml.bytes = std::move(*bytes);
         if (xml.document.load_buffer_inplace(xml.bytes.data.get(), xml.bytes.size, kParseOptions)) return true;

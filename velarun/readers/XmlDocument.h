@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "velarun/load/InputFile.h"
 #include "velarun/load/LoadContext.h"
 #include "velarun/readers/XmlFile.h"
 
@@ -17,8 +18,9 @@ struct XmlDocument {
     pugi::xml_document document;
 };
 
-// Reads and parses a file; shows "cannot open '%s'!" and returns false when it cannot.
-bool loadXmlDocument(const std::string& path, XmlDocument& xml, LoadContext& ctx);
+// Reads and parses an opened file from its start; shows "cannot open '%s'!" and returns false
+// when it cannot.
+bool loadXmlDocument(InputFile& file, const std::string& path, XmlDocument& xml, LoadContext& ctx);
 
 // The root element when its name is `name` in any case; otherwise shows "cannot find '%s' in
 // '%s'!" and returns an empty node.

@@ -1,30 +1,19 @@
 #include "velarun/readers/XmlFile.h"
 
-#include <cstdio>
 #include <new>
 
 #include "velarun/model/Session.h"
 
 namespace velarun {
 
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-}  // namespace
-
-std::optional<FileBytes> readFileBytes(const std::string& path) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) return std::nullopt;
-    const long size = std::ftell(file.get());
-    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
+std::optional<FileBytes> readFileBytes(InputFile& file) {
+    const std::int64_t size = file.size();
+    if (size < 0 || !file.seek(0)) return std::nullopt;
     FileBytes bytes;
     bytes.size = static_cast<std::size_t>(size);
     bytes.data.reset(new (std::nothrow) char[bytes.size + 1]);
     if (!bytes.data) return std::nullopt;
-    bytes.size = std::fread(bytes.data.get(), 1, bytes.size, file.get());
+    bytes.size = file.readSome(bytes.data.get(), bytes.size);
     bytes.data[bytes.size] = '\0';
     return bytes;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "velarun/load/InputFile.h"
+
 namespace velarun {
 
 // The bytes of a whole file followed by a NUL, owned by the reader that parses them in place.
@@ -14,8 +16,9 @@ struct FileBytes {
     std::size_t size = 0;
 };
 
-// Reads a whole file; nullopt when it cannot be read or not held in memory.
-std::optional<FileBytes> readFileBytes(const std::string& path);
+// Reads an opened regular file whole, from its start; nullopt when it cannot be read or not
+// held in memory.
+std::optional<FileBytes> readFileBytes(InputFile& file);
 
 // An identity string or name as the session keeps it: at most kMaxNameLength bytes, cut before
 // a character that would not fit whole.

@@ -15,6 +15,7 @@
 #include "velarun/analysis/gates/GateTable.h"
 #include "velarun/analysis/gates/GateTexts.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SegmentStarts.h"
 
 namespace velarun {
 
@@ -40,6 +41,7 @@ public:
         if (feedsRanking_) ResetRanking(session_);
         session_.markedPoints.clear();
         clearTable();
+        const std::vector<std::size_t> starts = segmentStarts(session_);
         for (const int segment : session_.selectedSegments) {
             if (segment < 0 || static_cast<std::size_t>(segment) >= session_.segments.size()) continue;
             const int file = session_.fileOfSegment(static_cast<std::size_t>(segment));
@@ -47,7 +49,7 @@ public:
                 finishFile();
                 startFile(file);
             }
-            const std::size_t first = session_.segmentStart(static_cast<std::size_t>(segment));
+            const std::size_t first = starts[static_cast<std::size_t>(segment)];
             const auto count =
                 static_cast<std::size_t>(std::max(session_.segments[static_cast<std::size_t>(segment)].pointCount, 0));
             search_.searchSegment(first, std::min(first + count, session_.pointCount()),

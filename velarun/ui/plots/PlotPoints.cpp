@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "velarun/analysis/Categories.h"
+#include "velarun/model/SegmentStarts.h"
 
 namespace velarun {
 
@@ -14,9 +15,10 @@ constexpr std::int64_t kVicinityMs = 60'000;
 std::vector<PlotSegment> selectedRanges(const Session& session) {
     std::vector<PlotSegment> ranges;
     const std::size_t count = session.pointCount();
+    const std::vector<std::size_t> starts = segmentStarts(session);
     for (int s : session.selectedSegments) {
         if (s < 0 || static_cast<std::size_t>(s) >= session.segments.size()) continue;
-        const std::size_t first = std::min(session.segmentStart(static_cast<std::size_t>(s)), count);
+        const std::size_t first = std::min(starts[static_cast<std::size_t>(s)], count);
         const std::size_t n = static_cast<std::size_t>(std::max(0, session.segments[static_cast<std::size_t>(s)].pointCount));
         ranges.push_back({s, first, std::min(first + n, count)});
     }
