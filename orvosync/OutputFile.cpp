@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "orvosync/ReturnCode.h"
+#include "libs/text/OutputFile.h"
+#include "libs/returncodes/ReturnCode.h"
 
 namespace orvosync {
 
@@ -27,11 +28,10 @@ bool RemoveFile(const std::string& path) {
 
 int WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     RemoveFile(path);
-    FilePtr file(std::fopen(path.c_str(), "wb"));
-    if (!file) return ERROR_CREATE_FILE_FAILED;
-    const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    const bool closed = std::fclose(file.release()) == 0;
-    return written == bytes.size() && closed ? CMD_SUCCESS : ERROR_FILE_OPEN;
+    velarun::OutputFile file;
+    if (!file.open(path, velarun::OutputFile::Mode::Binary)) return ERROR_CREATE_FILE_FAILED;
+    const bool written = file.write(bytes);
+    return file.close() && written ? CMD_SUCCESS : ERROR_FILE_OPEN;
 }
 
 int WriteTextFile(const std::string& path, std::string_view text) {

@@ -14,6 +14,7 @@
 #include "velarun/analysis/ResultsReport.h"
 #include "velarun/analysis/SortBestSpeeds.h"
 #include "velarun/analysis/TimingText.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -97,7 +98,7 @@ private:
     void searchCategories() {
         const AnalysisSettings& settings = session_.analysis;
         context_.emplace(RunContext{session_.points.all(), settings, cruncher_,
-                                    app_.minAnalysisSpeedKnots * analysis_constants::kKmhPerKnot,
+                                    app_.minAnalysisSpeedKnots * kKmhPerKnot,
                                     session_.format == SourceFormat::Fit, session_.stopLimit,
                                     session_.results.extent.firstTimeMs, session_.results.extent.lastTimeMs});
         search_.startPass();

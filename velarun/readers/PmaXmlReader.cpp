@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "libs/input/TextScan.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/TextScan.h"
 
 namespace velarun {
 

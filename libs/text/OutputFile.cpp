@@ -1,12 +1,12 @@
-#include "velarun/export/OutputFile.h"
+#include "libs/text/OutputFile.h"
 
 namespace velarun {
 
 OutputFile::~OutputFile() { close(); }
 
-bool OutputFile::open(const std::string& path, Mode mode) {
+bool OutputFile::open(const std::string& path, Mode mode, Existing existing) {
     close();
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = std::fopen(path.c_str(), existing == Existing::Continue ? "ab" : "wb");
     mode_ = mode;
     return file_ != nullptr;
 }
@@ -20,15 +20,24 @@ bool OutputFile::write(std::string_view text) {
         const std::string_view piece = text.substr(0, newline);
         ok = std::fwrite(piece.data(), 1, piece.size(), file_) == piece.size() && ok;
         if (newline == std::string_view::npos) break;
-        ok = std::fwrite("\r\n", 1, 2, file_) == 2 && ok;
+        ok = writeLineEnd() && ok;
         text.remove_prefix(newline + 1);
     }
     return ok;
 }
 
 bool OutputFile::write(std::span<const std::uint8_t> bytes) {
-    return file_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size();
+    return file_ != nullptr && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size());
 }
+
+bool OutputFile::writeLine(std::string_view text) {
+    const bool written = write(text);
+    return file_ != nullptr && writeLineEnd() && written;
+}
+
+bool OutputFile::writeLineEnd() { return std::fwrite("\r\n", 1, 2, file_) == 2; }
+
+bool OutputFile::flush() { return file_ != nullptr && std::fflush(file_) == 0; }
 
 bool OutputFile::close() {
     if (file_ == nullptr) return true;
