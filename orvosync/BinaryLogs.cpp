@@ -4,13 +4,13 @@
 #include "libs/binary/SirfFrame.h"
 #include "libs/binary/SirfGeodetic.h"
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Bytes.h"
 #include "orvosync/Calendar.h"
 #include "orvosync/Format.h"
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
 #include "orvosync/Packet.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

@@ -2,13 +2,8 @@
 // Dates as day numbers. Out-of-range months and days are carried into the neighbouring ones, so a
 // month 0 is December of the year before.
 
-#include <cstdint>
-
 namespace orvosync {
 
-// Division rounding toward minus infinity (months before January 2000 count back into 1999).
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b);
-std::int64_t DaysFromCivil(int year, int month, int day);
 // Days since 1899-12-30 with the time of day as the fraction (the track files' date number).
 double DayNumber1899(int year, int month, int day, int hour, int minute, int second, int millisecond = 0);
 

@@ -1,12 +1,12 @@
 // -F: conversions of binary files without a device.
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/BinaryLogs.h"
 #include "orvosync/Bytes.h"
 #include "orvosync/CommandLine.h"
 #include "orvosync/Commands.h"
 #include "orvosync/OutputFile.h"
 #include "orvosync/Outputs.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

@@ -1,9 +1,9 @@
 // -D: deleting lists on the logger, erasing its track memory, resetting settings and speed histories.
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/CommandLine.h"
 #include "orvosync/Commands.h"
 #include "orvosync/MemoryTransfer.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

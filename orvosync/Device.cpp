@@ -1,6 +1,6 @@
 #include "orvosync/Device.h"
 
-#include "orvosync/ReturnCode.h"
+#include "libs/returncodes/ReturnCode.h"
 
 namespace orvosync {
 

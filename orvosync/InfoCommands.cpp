@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Commands.h"
 #include "orvosync/Format.h"
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

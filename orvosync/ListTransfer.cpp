@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Bytes.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

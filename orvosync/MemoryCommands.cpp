@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Commands.h"
 #include "orvosync/Format.h"
 #include "orvosync/MemoryTransfer.h"
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

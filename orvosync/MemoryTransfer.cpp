@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/OutputFile.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "libs/text/NmeaChecksum.h"
 #include "orvosync/Format.h"
 #include "orvosync/Messages.h"
 
@@ -41,9 +42,8 @@ std::string LogRmc(const LogFix& f) {
 }  // namespace
 
 std::string WithChecksum(const std::string& sentence) {
-    unsigned checksum = 0;
-    for (std::size_t i = 1; i < sentence.size(); ++i) checksum ^= static_cast<unsigned char>(sentence[i]);
-    return sentence + Format(text::kNmeaChecksum, checksum);
+    const std::string_view body = std::string_view(sentence).substr(sentence.empty() ? 0 : 1);  // after "$"
+    return sentence + Format(text::kNmeaChecksum, unsigned{velarun::nmeaChecksum(body)});
 }
 
 std::string HundredthsText(std::int64_t hundredths) {

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "libs/files/SafeFile.h"
-#include "orvosync/ReturnCode.h"
+#include "libs/returncodes/ReturnCode.h"
+#include "libs/text/OutputFile.h"
 
 namespace orvosync {
 
@@ -27,8 +27,9 @@ bool RemoveFile(const std::string& path) {
 }
 
 int WriteFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    velarun::files::SafeFile file;
-    if (!file.open(path)) return ERROR_CREATE_FILE_FAILED;
+    // Written whole or not at all: a failed write leaves the old file.
+    velarun::OutputFile file;
+    if (!file.open(path, velarun::OutputFile::Mode::Binary)) return ERROR_CREATE_FILE_FAILED;
     return file.write(bytes) && file.commit() ? CMD_SUCCESS : ERROR_FILE_OPEN;
 }
 

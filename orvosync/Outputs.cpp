@@ -2,10 +2,10 @@
 
 #include <initializer_list>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
 #include "orvosync/OziFiles.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

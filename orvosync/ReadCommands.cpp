@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/CommandLine.h"
 #include "orvosync/Commands.h"
 #include "orvosync/Format.h"
@@ -10,7 +11,6 @@
 #include "orvosync/Messages.h"
 #include "orvosync/OutputFile.h"
 #include "orvosync/Outputs.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

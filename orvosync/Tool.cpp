@@ -1,11 +1,11 @@
 #include "orvosync/Tool.h"
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/CommandLine.h"
 #include "orvosync/Commands.h"
 #include "orvosync/Format.h"
 #include "orvosync/Messages.h"
 #include "orvosync/PortArgument.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string_view>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Bytes.h"
 #include "orvosync/Messages.h"
-#include "orvosync/ReturnCode.h"
 
 namespace orvosync {
 

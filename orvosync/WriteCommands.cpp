@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Bytes.h"
 #include "orvosync/CommandLine.h"
 #include "orvosync/Commands.h"
 #include "orvosync/ListTransfer.h"
 #include "orvosync/OutputFile.h"
-#include "orvosync/ReturnCode.h"
 #include "orvosync/UploadInput.h"
 
 namespace orvosync {

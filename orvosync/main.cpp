@@ -6,7 +6,7 @@
 
 #include "orvosync/AccessCodes.h"
 #include "orvosync/Messages.h"
-#include "orvosync/ReturnCode.h"
+#include "libs/returncodes/ReturnCode.h"
 #include "orvosync/Tool.h"
 
 int main(int argc, char** argv) {

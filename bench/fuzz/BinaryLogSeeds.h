@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "libs/binary/CompactRecord.h"
+#include "libs/binary/SbpHeaderWriting.h"
 #include "support/SirfUbxFixtures.h"
-#include "velarun/readers/SbpHeader.h"
 
 namespace velarun::fuzzing {
 

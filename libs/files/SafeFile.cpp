@@ -96,6 +96,18 @@ bool SafeFile::open(const std::string& path) {
     return true;
 }
 
+bool SafeFile::openToContinue(const std::string& path) {
+    discard();
+    error_ = 0;
+    if (path.empty()) return fail(ENOENT);
+    target_ = path;
+    direct_ = true;
+    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) return fail(errno);
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+    return true;
+}
+
 bool SafeFile::write(std::string_view bytes) {
     if (fd_ < 0 || error_ != 0) return false;
     if (buffer_.size() + bytes.size() > kBufferBytes) {

@@ -23,6 +23,9 @@ public:
 
     // False (see error()) when the temporary file cannot be created or the target not opened.
     bool open(const std::string& path);
+    // Opens the file itself to write at its end (created when missing): for a recording that
+    // grows. commit() then only writes out and closes it.
+    bool openToContinue(const std::string& path);
     bool isOpen() const { return fd_ >= 0; }
     // False once anything could not be written; later writes then do nothing.
     bool write(std::string_view bytes);

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "velarun/readers/NmeaChecksum.h"
+#include "libs/text/NmeaChecksum.h"
 
 namespace velarun::testing {
 

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "libs/binary/CompactRecord.h"
+#include "libs/binary/CompactRecordWriting.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/CompactRecordWriting.h"
 #include "velarun/readers/SbpHeader.h"
 
 namespace velarun {

@@ -11,6 +11,7 @@
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/Displacement.h"
 #include "velarun/analysis/FastRunSearch.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 namespace {
@@ -146,7 +147,7 @@ struct MeasuredSession {
         : ctx{drawn.session.points.all(),
               drawn.session.analysis,
               cruncher,
-              drawn.app.minAnalysisSpeedKnots * analysis_constants::kKmhPerKnot,
+              drawn.app.minAnalysisSpeedKnots * kKmhPerKnot,
               drawn.session.format == SourceFormat::Fit,
               drawn.session.stopLimit,
               drawn.session.results.extent.firstTimeMs,

@@ -8,6 +8,7 @@
 #include "support/UploadRig.h"
 #include "velarun/analysis/Categories.h"
 #include "velarun/export/upload/UploadTexts.h"
+#include "velarun/platform/ProgramFolders.h"
 
 namespace velarun {
 namespace {
@@ -186,7 +187,7 @@ TEST(UploadFlowTest, MissingAddressesAndLoginsStopBeforeAnySettingChanges) {
     } cases[] = {
         {"no host", UploadTarget::IceSailing, [](UploadRig& rig) { rig.services.config.iceSailingHost.clear(); },
          "no upload address set for GPSIceSailing!\nenter it as \"icesailinghost\" in the settings."},
-        {"no folder", UploadTarget::CustomWebsite, [](UploadRig&) {}, texts::kNoWorkingDirectory},
+        {"no folder", UploadTarget::CustomWebsite, [](UploadRig&) {}, kNoProgramFolder},
         {"no server file", UploadTarget::CustomWebsite,
          [&](UploadRig& rig) { rig.services.dataFolder = folder.path("none"); },
          "cannot open upload server file:\n" + folder.path("none") + "/UploadServerPage.txt!"},

@@ -1,5 +1,7 @@
 #include "sessiongen/CivilTime.h"
 
+// The generator keeps a calendar of its own on purpose: it computes the true times and speeds the
+// program is checked against, so it must not share the program's calendar code.
 namespace velarun::sessiongen {
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "velarun/readers/CompactRecordWriting.h"
-#include "velarun/readers/SbpHeader.h"
+#include "libs/binary/CompactRecordWriting.h"
+#include "libs/binary/SbpHeaderWriting.h"
 
 namespace velarun::sessiongen {
 

@@ -27,6 +27,9 @@ inline constexpr const char* kCpuHours = " (%d hrs %d min %.1f sec CPU)\n";
 
 // Results report.
 inline constexpr const char* kProduct = "Velarun V6.197";
+// The program's home page: namespace and link of the GPX files, part of the creator of the XML
+// dump and of the gate files.
+inline constexpr const char* kHomePage = "https://velarun.org";
 inline constexpr const char* kReportFirstBlock = "%s\n%s%s%s%s%s%s%s\n";
 inline constexpr const char* kFileName = "filename: %s\n";
 inline constexpr const char* kNoFileName = "no filename";

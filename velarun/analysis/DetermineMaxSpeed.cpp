@@ -16,6 +16,7 @@
 #include "velarun/analysis/SortBestSpeeds.h"
 #include "velarun/analysis/TimingText.h"
 #include "velarun/model/SegmentStarts.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -103,7 +104,7 @@ private:
     void searchCategories() {
         const AnalysisSettings& settings = session_.analysis;
         context_.emplace(RunContext{session_.points.all(), settings, cruncher_,
-                                    app_.minAnalysisSpeedKnots * analysis_constants::kKmhPerKnot,
+                                    app_.minAnalysisSpeedKnots * kKmhPerKnot,
                                     session_.format == SourceFormat::Fit, session_.stopLimit,
                                     session_.results.extent.firstTimeMs, session_.results.extent.lastTimeMs});
         search_.startPass();

@@ -8,6 +8,7 @@
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/analysis/Categories.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -15,7 +16,6 @@ using namespace analysis_texts;
 
 namespace {
 
-constexpr double kKnot = 1.852;
 constexpr std::size_t kMaxRankingName = 259;
 
 bool isBuoyCourse(const Session& session) {
@@ -127,14 +127,14 @@ std::string rowValues(const RankingEntry& entry, bool timeRanking, int n) {
         if (n == 1) return format(kTimeRowOne, average);
         if (n == 2) return format(kTimeRowTwo, value(0), value(1), average);
     } else {
-        if (n == 1) return format(kSpeedRowOne, average, average / kKnot);
+        if (n == 1) return format(kSpeedRowOne, average, average / kKmhPerKnot);
         if (n == 2)
-            return format(kSpeedRowTwo, value(0), value(0) / kKnot, value(1), value(1) / kKnot, average,
-                          average / kKnot);
+            return format(kSpeedRowTwo, value(0), value(0) / kKmhPerKnot, value(1), value(1) / kKmhPerKnot, average,
+                          average / kKmhPerKnot);
     }
     std::string text;
-    for (int k = 0; k < n; ++k) text += format(kRowEach, timeRanking ? value(k) : value(k) / kKnot);
-    return text + format(kRowAverage, timeRanking ? average : average / kKnot);
+    for (int k = 0; k < n; ++k) text += format(kRowEach, timeRanking ? value(k) : value(k) / kKmhPerKnot);
+    return text + format(kRowAverage, timeRanking ? average : average / kKmhPerKnot);
 }
 
 std::string rankingText(const Session& session, int n) {
@@ -177,7 +177,7 @@ void AddToRanking(Session& session, const AppSettings& app, const std::string& f
                   int valuesPerFile) {
     const int n = std::clamp(valuesPerFile, 1, kMaxRankingValues);
     const bool timeRanking = isTimeRanking(session);
-    if (!timeRanking && !isBuoyCourse(session) && value < app.minAnalysisSpeedKnots * kKnot) return;
+    if (!timeRanking && !isBuoyCourse(session) && value < app.minAnalysisSpeedKnots * kKmhPerKnot) return;
     const std::string name = fileName.substr(0, kMaxRankingName);
     std::vector<RankingEntry>& entries = session.results.ranking.entries;
     auto entry =

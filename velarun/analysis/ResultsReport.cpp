@@ -7,6 +7,7 @@
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/RunSpeedError.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -14,7 +15,6 @@ using namespace analysis_texts;
 
 namespace {
 
-constexpr double kKnot = 1.852;
 
 // The report names files when it describes one set of data: one file, one segment, or the
 // two averaged devices.
@@ -100,7 +100,7 @@ BestRowAverages bestRowAverages(const BestRun* rows, int maxRows) {
     const double a2 = (best[0] + best[1]) / 2;
     const double sum3 = best[0] + best[1] + best[2];
     const double a5 = (best[0] + best[1] + best[2] + best[3] + best[4]) / 5;
-    return {a2, a2 / kKnot, sum3 / 3, sum3 / 5.556, a5, a5 / kKnot};
+    return {a2, a2 / kKmhPerKnot, sum3 / 3, sum3 / 5.556, a5, a5 / kKmhPerKnot};
 }
 
 std::string categoryLabel(const Session& session, int category) {

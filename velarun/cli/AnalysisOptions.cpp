@@ -6,12 +6,13 @@
 #include "velarun/cli/TimeLimitsOption.h"
 #include "velarun/model/AnalysisSettings.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun::cli {
 
 namespace {
 
-const std::map<std::string, double> kUnitFactors{{"kmh", 1.0}, {"knots", 1.852}, {"mph", 1.609344}};
+const std::map<std::string, double> kUnitFactors{{"kmh", 1.0}, {"knots", kKmhPerKnot}, {"mph", 1.609344}};
 
 constexpr int kFirstRequestable = 2;
 

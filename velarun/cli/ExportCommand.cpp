@@ -2,9 +2,10 @@
 #include <memory>
 
 #include "velarun/cli/Commands.h"
+#include "velarun/cli/WriteFailure.h"
 #include "velarun/cli/Loading.h"
 #include "velarun/export/ExportTexts.h"
-#include "velarun/export/OutputFile.h"
+#include "libs/text/OutputFile.h"
 #include "velarun/export/TrackExport.h"
 
 namespace velarun::cli {

@@ -7,9 +7,10 @@
 #include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
+#include "velarun/cli/WriteFailure.h"
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
-#include "velarun/export/OutputFile.h"
+#include "libs/text/OutputFile.h"
 #include "velarun/export/ResultsJson.h"
 
 namespace velarun::cli {

@@ -3,17 +3,19 @@
 #include <ctime>
 #include <memory>
 
+#include "libs/input/InputFile.h"
+#include "libs/text/OutputFile.h"
+#include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
-#include "velarun/system/SpawnProcessRunner.h"
+#include "velarun/cli/WriteFailure.h"
 #include "velarun/cli/TerminalUserInterface.h"
 #include "velarun/export/ExportTexts.h"
-#include "velarun/export/OutputFile.h"
 #include "velarun/export/PathNames.h"
 #include "velarun/export/Waypoints.h"
-#include "velarun/load/InputFile.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/SourceFormat.h"
 #include "velarun/platform/ProgramFolders.h"
+#include "velarun/system/SpawnProcessRunner.h"
 
 namespace velarun::cli {
 

@@ -11,8 +11,9 @@
 #include <fstream>
 #include <strings.h>
 
-#include "velarun/devices/ConsoleToolTexts.h"
+#include "velarun/consoletool/ConsoleToolTexts.h"
 #include "velarun/model/Format.h"
+#include "velarun/platform/ProgramFolders.h"
 
 namespace velarun {
 
@@ -41,7 +42,7 @@ int renameNoReplace(const std::string& from, const std::string& to) {
 // the download cannot go on.
 std::optional<std::string> connectedTool(const std::string& port, const ConsoleToolSetup& setup, UserInterface& ui) {
     if (setup.programFolder.empty() || setup.dataFolder.empty()) {
-        ui.showMessage(texts::kNoProgramFolder);
+        ui.showMessage(kNoProgramFolder);
         return std::nullopt;
     }
     std::optional<std::string> tool = findConsoleTool(setup, ui);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "velarun/devices/ConsoleTool.h"
+#include "velarun/consoletool/ConsoleTool.h"
 #include "velarun/model/Waypoint.h"
 
 namespace velarun {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "velarun/devices/ConsoleTool.h"
+#include "velarun/consoletool/ConsoleTool.h"
 #include "velarun/devices/PortChoice.h"
 #include "velarun/devices/garmin/GarminConnection.h"
 #include "velarun/load/LoadFiles.h"

@@ -2,11 +2,11 @@
 
 #include <fstream>
 
+#include "libs/input/TextScan.h"
+#include "libs/text/OutputFile.h"
 #include "velarun/export/ExportTexts.h"
-#include "velarun/export/OutputFile.h"
 #include "velarun/export/PathNames.h"
 #include "velarun/model/Format.h"
-#include "velarun/readers/TextScan.h"
 
 namespace velarun {
 

@@ -6,8 +6,7 @@
 namespace velarun::export_texts {
 
 inline constexpr const char* kProduct = analysis_texts::kProduct;
-// The program's home page: namespace and link of the GPX files, part of the XML dump's creator.
-inline constexpr const char* kHomePage = "https://velarun.org";
+inline constexpr const char* kHomePage = analysis_texts::kHomePage;
 
 // Track export.
 inline constexpr const char* kNoTrackpoints = "parameter error (no trackpoints, etc. given)";

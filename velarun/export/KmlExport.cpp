@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "velarun/devices/ConsoleToolTexts.h"
+#include "libs/text/OutputFile.h"
 #include "velarun/export/ExportTexts.h"
-#include "velarun/export/OutputFile.h"
 #include "velarun/export/SegmentRanges.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
+#include "velarun/platform/ProgramFolders.h"
 
 namespace velarun {
 
@@ -57,7 +58,7 @@ void appendSegment(std::string& tuples, std::span<const TrackPoint> points, cons
     for (std::size_t i = 0; i < points.size(); i += static_cast<std::size_t>(choice.step)) {
         const TrackPoint& p = points[i];
         if (p.status == 0 || !withinBounds(p, choice)) continue;
-        const double height = speedAsHeight ? p.speed / 1.852 : p.altitude;
+        const double height = speedAsHeight ? p.speed / kKmhPerKnot : p.altitude;
         tuples += format("%.8f,%.8f,%.2f ", p.longitude, p.latitude, height);
     }
 }
@@ -95,7 +96,7 @@ bool WriteKml(const std::string& path, std::span<const int> selectedSegments, st
 
 bool ShowKmlOverlay(const Session& session, const std::optional<std::string>& dataFolder, UserInterface& ui) {
     if (!dataFolder) {
-        ui.showMessage(console_tool_texts::kNoProgramFolder);
+        ui.showMessage(kNoProgramFolder);
         return false;
     }
     const std::string path = *dataFolder + "/" + texts::kKmlFileName;

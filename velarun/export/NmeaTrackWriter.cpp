@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/text/NmeaChecksum.h"
 #include "velarun/export/TrackWriter.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/NmeaChecksum.h"
 
 namespace velarun {
 
@@ -100,7 +101,7 @@ private:
         const bool notValid = first || (fileFlags_.hasFixStatus && p.fixScore < 30);
         const bool speeds = fileFlags_.hasDeviceSpeed;
         return format("$GPRMC,%s,%c,%s,%s,%s,%02d%02d%02d,,", time.c_str(), notValid ? 'V' : 'A', position.c_str(),
-                      optionalValue("%.2f", p.groundSpeed / 1.852, speeds).c_str(),
+                      optionalValue("%.2f", p.groundSpeed / kKmhPerKnot, speeds).c_str(),
                       optionalValue("%.2f", p.course, speeds).c_str(), t.day, t.month, t.year % 100);
     }
 

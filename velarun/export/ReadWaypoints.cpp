@@ -2,13 +2,13 @@
 #include <filesystem>
 #include <optional>
 
-#include "velarun/devices/ConsoleToolTexts.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/FileTypes.h"
 #include "velarun/export/PathNames.h"
 #include "velarun/export/WaypointReaders.h"
 #include "velarun/export/Waypoints.h"
 #include "velarun/model/Format.h"
+#include "velarun/platform/ProgramFolders.h"
 
 namespace velarun {
 
@@ -38,7 +38,7 @@ std::optional<std::string> freeConversionName(const std::string& dump) {
 std::optional<std::string> convertOrvoDump(const std::string& path, UserInterface& ui,
                                            const ConsoleToolSetup& consoleTool) {
     if (consoleTool.programFolder.empty()) {
-        ui.showMessage(console_tool_texts::kNoProgramFolder);
+        ui.showMessage(kNoProgramFolder);
         return std::nullopt;
     }
     const std::optional<std::string> tool = findConsoleTool(consoleTool, ui);

@@ -1,7 +1,7 @@
+#include "libs/text/OutputFile.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/FileTypes.h"
 #include "velarun/export/GpxHeading.h"
-#include "velarun/export/OutputFile.h"
 #include "velarun/export/Waypoints.h"
 #include "velarun/export/XmlText.h"
 #include "velarun/model/Format.h"

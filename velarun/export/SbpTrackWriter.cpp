@@ -4,10 +4,10 @@
 #include <algorithm>
 
 #include "libs/binary/CompactRecord.h"
+#include "libs/binary/CompactRecordWriting.h"
+#include "libs/binary/SbpHeaderWriting.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/TrackWriter.h"
-#include "velarun/readers/CompactRecordWriting.h"
-#include "velarun/readers/SbpHeader.h"
 
 namespace velarun {
 

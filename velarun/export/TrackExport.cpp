@@ -6,7 +6,7 @@
 
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/FileTypes.h"
-#include "velarun/export/OutputFile.h"
+#include "libs/text/OutputFile.h"
 #include "velarun/export/SameFile.h"
 #include "velarun/export/SegmentRanges.h"
 #include "velarun/export/TrackWriter.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "velarun/export/OutputFile.h"
+#include "libs/text/OutputFile.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/platform/UserInterface.h"
 

@@ -5,12 +5,12 @@
 #include <new>
 #include <string_view>
 
+#include "libs/input/TextLineReader.h"
+#include "libs/input/TextScan.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/XmlText.h"
-#include "velarun/load/TextLines.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/Session.h"
-#include "velarun/readers/TextScan.h"
 
 namespace velarun {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 #include "velarun/model/Waypoint.h"
 #include "velarun/platform/UserInterface.h"
 

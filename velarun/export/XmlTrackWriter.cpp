@@ -4,13 +4,13 @@
 // element with one text on one line, an empty element closed in its start tag), so that a day
 // at 10 Hz never has to be held as a document.
 
+#include "libs/binary/CompactRecordWriting.h"  // integer fields are rounded as in SBP records
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/PathNames.h"
 #include "velarun/export/TrackWriter.h"
 #include "velarun/export/XmlText.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/CompactRecordWriting.h"  // integer fields are rounded as in SBP records
 
 namespace velarun {
 

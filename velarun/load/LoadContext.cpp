@@ -8,13 +8,13 @@
 #include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/SegmentName.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 
 namespace {
 
-constexpr double kKnotsToKmh = 1.852;
 constexpr std::int64_t kMsPerHour = 3600000;
 
 // The difference of 16-bit slots from a fix's values, masked per slot; 0 when all are equal.
@@ -203,7 +203,7 @@ void LoadContext::commitFix() {
     // Slow fixes are dropped at reading time, but never the first point of a segment and
     // never a fix that carries no device speed to judge it by.
     const bool hasSpeed = (fix.rmcMask & rmc::speed) != 0;
-    if (pointsInSegment == 0 || !hasSpeed || point.groundSpeed >= session_.minSpeedKnots * kKnotsToKmh)
+    if (pointsInSegment == 0 || !hasSpeed || point.groundSpeed >= session_.minSpeedKnots * kKmhPerKnot)
         advancePoint();
 
     fix.altitude = 0.0;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "libs/input/InputFile.h"
 #include "velarun/load/FixWorkspace.h"
-#include "velarun/load/InputFile.h"
 #include "velarun/model/FileDataFlags.h"
 #include "velarun/model/Session.h"
 #include "velarun/model/SourceFormat.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <new>
 
+#include "libs/input/InputFile.h"
 #include "velarun/load/DefaultSelection.h"
-#include "velarun/load/InputFile.h"
 #include "velarun/load/LoadContext.h"
 #include "velarun/load/LoadMessages.h"
 #include "velarun/load/ReaderRegistry.h"

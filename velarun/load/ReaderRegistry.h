@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 #include "velarun/load/LoadContext.h"
 #include "velarun/model/SourceFormat.h"
 

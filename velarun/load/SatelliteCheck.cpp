@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "velarun/model/Format.h"
-#include "velarun/readers/TextScan.h"
+#include "libs/input/TextScan.h"
 
 namespace velarun {
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "velarun/model/SpeedUnits.h"
+
 namespace velarun {
 
 inline constexpr int kCategoryCount = 17;
@@ -32,7 +34,7 @@ struct AnalysisSettings {
     std::array<double, kCategoryCount> categoryWindow{0,    0,    100,   250,   500,   1852, 1000, 2,   10,
                                                       1800, 3600, 43200, 86400, 21600, 250,  500,  1000};
     // Display divisor of speeds: 1.0 km/h, 1.852 knots, 1.609344 mph.
-    double unitFactor = 1.852;
+    double unitFactor = kKmhPerKnot;
 };
 
 }  // namespace velarun

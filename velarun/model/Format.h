@@ -1,11 +1,4 @@
 #pragma once
 
-#include <cstdarg>
-#include <string>
-
-namespace velarun {
-
-// printf-style formatting into a std::string (the C locale is the program's numeric locale).
-std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-
-}  // namespace velarun
+// The program's printf-style formatting into a string, shared with orvosync.
+#include "libs/text/Format.h"

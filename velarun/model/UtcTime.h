@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+// Calendar fields of point times: calendarFromMs.
+#include "libs/calendar/Calendar.h"
+
 namespace velarun {
 
 // Seconds since 1970-01-01 00:00:00 UTC of a calendar time given in UTC. Fields out of their
@@ -18,12 +21,5 @@ inline constexpr std::int64_t kTimeLimitMs = 1000000000000000;
 inline constexpr std::int64_t boundedTimeMs(std::int64_t timeMs) {
     return timeMs < -kTimeLimitMs ? -kTimeLimitMs : timeMs > kTimeLimitMs ? kTimeLimitMs : timeMs;
 }
-
-struct CalendarTime {
-    int year, month, day, hour, minute, second, millisecond;
-};
-
-// Calendar fields of a UTC time in milliseconds (floor division for times before 1970).
-CalendarTime calendarFromMs(std::int64_t timeMs);
 
 }  // namespace velarun

@@ -5,6 +5,9 @@
 
 namespace velarun {
 
+// Shown when a command needs the folder of the running program and it cannot be found.
+inline constexpr const char* kNoProgramFolder = "cannot get working directory path!";
+
 // The folder of the running program; nothing when it cannot be found.
 std::optional<std::string> programFolder();
 

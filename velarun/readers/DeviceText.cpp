@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "libs/input/TextScan.h"
 #include "velarun/model/Format.h"
 #include "velarun/readers/BinaryReaderMessages.h"
-#include "velarun/readers/TextScan.h"
 
 namespace velarun {
 

@@ -5,13 +5,13 @@
 #include <array>
 #include <string_view>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
+#include "libs/input/TextScan.h"
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/SegmentName.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/TextScan.h"
 #include "velarun/readers/XmlDocument.h"
 #include "velarun/readers/XmlFile.h"
 #include "velarun/readers/XmlMessages.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 #include "velarun/load/LoadMessages.h"
 #include "velarun/load/ReadGPSFiles.h"
 #include "velarun/load/TextLines.h"

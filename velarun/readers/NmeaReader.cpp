@@ -5,17 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include "libs/input/TextScan.h"
 #include "velarun/load/TextLines.h"
 #include "velarun/model/Numbers.h"
 #include "velarun/model/PresenceMasks.h"
-#include "velarun/readers/NmeaChecksum.h"
-#include "velarun/readers/TextScan.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
 namespace {
 
-constexpr double kKnotsToKmh = 1.852;
 
 // Walks the comma-separated fields after the sentence name.
 class Fields {
@@ -169,7 +168,7 @@ void readRmc(Fields& fields, FixWorkspace& fix) {
     if (readCoordinate(fields, fix.longitude, 'W', present)) fix.rmcMask |= rmc::longitude;
     double knots = 0.0;
     if (fields.readDouble(knots)) fix.rmcMask |= rmc::speed;
-    fix.groundSpeed = knots * kKnotsToKmh;
+    fix.groundSpeed = knots * kKmhPerKnot;
     if (fields.readDouble(fix.course)) fix.rmcMask |= rmc::course;
     int date = 0;
     if (fields.readInt(date)) fix.rmcMask |= rmc::date;

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "libs/input/TextScan.h"
 #include "velarun/load/LoadMessages.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/PresenceMasks.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/TextScan.h"
 #include "velarun/readers/XmlDocument.h"
 #include "velarun/readers/XmlMessages.h"
 #include "velarun/readers/XmlPullParser.h"

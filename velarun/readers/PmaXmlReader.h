@@ -3,7 +3,7 @@
 #include <string>
 
 #include "velarun/load/LoadContext.h"
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 
 namespace velarun {
 

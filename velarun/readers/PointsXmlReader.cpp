@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "libs/input/TextScan.h"
 #include "velarun/model/PresenceMasks.h"
-#include "velarun/readers/TextScan.h"
 #include "velarun/readers/XmlTime.h"
 
 namespace velarun {

@@ -1,10 +1,8 @@
 #include "velarun/readers/SbpHeader.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "libs/binary/SirfFrame.h"
-#include "velarun/readers/TextScan.h"
+#include "libs/input/TextScan.h"
 
 namespace velarun {
 
@@ -13,9 +11,7 @@ namespace {
 constexpr std::size_t kTextStart = 7;
 constexpr std::size_t kSerialLength = 9;
 constexpr std::size_t kIntervalLength = 4;
-constexpr std::size_t kFirmwareLength = 14;
 constexpr int kDefaultIntervalMs = 1000;
-constexpr std::uint8_t kDeviceTextId = 0xFD;
 
 std::string cut(std::string_view text, std::size_t length) {
     return std::string(text.substr(0, std::min(length, text.size())));
@@ -61,26 +57,8 @@ DeviceText parseSbpHeader(std::span<const std::uint8_t, kSbpHeaderSize> header) 
     if (!nextField(rest, field)) return device;
     device.intervalMs = intervalFromField(field);
     if (!nextField(rest, field)) return device;
-    device.firmware = cut(field, kFirmwareLength);
+    device.firmware = cut(field, kSbpFirmwareLength);
     return device;
-}
-
-SbpHeaderBytes encodeSbpHeader(std::string_view userName, std::string_view serialNo, int intervalMs,
-                               std::string_view firmware) {
-    const int seconds = std::min(intervalMs / 1000, 999);
-    const std::string text = cut(userName, 13) + "," + cut(serialNo, 8) + "," + cut(std::to_string(seconds), 3) +
-                             "," + cut(firmware, kFirmwareLength);
-    std::vector<std::uint8_t> payload(1 + text.size());
-    payload[0] = kDeviceTextId;
-    std::copy(text.begin(), text.end(), payload.begin() + 1);
-    const std::vector<std::uint8_t> frame = encodeSirfFrame(payload);
-
-    SbpHeaderBytes header;
-    header.fill(0xFF);
-    header[0] = static_cast<std::uint8_t>(frame.size());  // 9 + text length: where the end sequence starts
-    header[1] = 0;
-    std::copy(frame.begin(), frame.end(), header.begin() + 2);
-    return header;
 }
 
 }  // namespace velarun

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "velarun/readers/TextScan.h"
+#include "libs/input/TextScan.h"
 
 namespace velarun {
 

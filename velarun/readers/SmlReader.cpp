@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "libs/input/TextScan.h"
 #include "velarun/model/PresenceMasks.h"
-#include "velarun/readers/TextScan.h"
 #include "velarun/readers/XmlDocument.h"
 #include "velarun/readers/XmlTime.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "libs/binary/Bytes.h"
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 #include "velarun/load/LoadContext.h"
 
 namespace velarun {

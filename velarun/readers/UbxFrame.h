@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 
 namespace velarun {
 

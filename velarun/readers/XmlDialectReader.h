@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 #include "velarun/load/LoadContext.h"
 
 namespace velarun {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 #include "velarun/load/LoadContext.h"
 #include "velarun/readers/XmlFile.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 
 namespace velarun {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "libs/input/TextScan.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/TextScan.h"
 
 namespace velarun {
 

@@ -9,7 +9,6 @@
 #include "velarun/analysis/gatefiles/GateFiles.h"
 #include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/analysis/gates/GateTexts.h"
-#include "velarun/export/ExportTexts.h"
 #include "velarun/model/Format.h"
 
 namespace velarun {
@@ -95,7 +94,7 @@ std::string GateFileXml(const GateSetup& gates, const CCruncher& cruncher) {
     pugi::xml_node root = document.append_child(kRoot);
     root.append_attribute(kVersion).set_value(gates.gateWidth == 0.0 ? kVersionCoordinatePairs : kVersionOne);
     root.append_attribute(kCreatorAttribute)
-        .set_value(format(gate_texts::kCreator, analysis_texts::kProduct, export_texts::kHomePage).c_str());
+        .set_value(format(gate_texts::kCreator, analysis_texts::kProduct, analysis_texts::kHomePage).c_str());
     if (gates.gateWidth == 0.0)
         writeBuoyCourse(root, gates);
     else if (isStartFinishPair(gates))

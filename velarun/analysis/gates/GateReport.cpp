@@ -6,12 +6,12 @@
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/gates/GateTexts.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun {
 
 using namespace gate_texts;
-using analysis_constants::kKmhPerKnot;
 
 GateReport::GateReport(GateMode mode, const GateSetup& gates, int maxRows, int rankingAverages)
     : mode_(mode),

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "libs/text/NmeaChecksum.h"
+
 namespace velarun::pmtk {
 
 namespace {
@@ -16,9 +18,7 @@ int hexDigit(char c) {
 }  // namespace
 
 std::uint8_t checksum(std::string_view body) {
-    std::uint8_t sum = 0;
-    for (std::size_t i = body.starts_with('$') ? 1 : 0; i < body.size(); ++i) sum ^= static_cast<std::uint8_t>(body[i]);
-    return sum;
+    return nmeaChecksum(body.substr(body.starts_with('$') ? 1 : 0));
 }
 
 std::string sentence(std::string_view body) {

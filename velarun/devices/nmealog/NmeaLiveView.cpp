@@ -8,6 +8,7 @@
 
 #include "velarun/devices/nmealog/NmeaLogTexts.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -88,7 +89,7 @@ SentenceOutcome NmeaLiveView::handle(const std::string& sentence) {
 void NmeaLiveView::handleRmc(const std::vector<std::string>& fields, SentenceOutcome& outcome) {
     const bool valid = isLetter(field(fields, 2), 'A');
     const double time = number(fields, 1);
-    const double speed = number(fields, 7) * 1.852;
+    const double speed = number(fields, 7) * kKmhPerKnot;
     texts_.fix = valid ? "A" : "V";
     texts_.time = format("%010.3f", time);
     texts_.speed = speedText(speed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "velarun/devices/nmealog/TenSecondMaximum.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -26,7 +27,7 @@ struct SentenceOutcome {
 
 class NmeaLiveView {
 public:
-    static constexpr double kKnots = 1.852;
+    static constexpr double kKnots = kKmhPerKnot;
     static constexpr double kKmh = 1.0;
 
     SentenceOutcome handle(const std::string& sentence);

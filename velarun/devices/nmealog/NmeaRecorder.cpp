@@ -17,28 +17,19 @@ std::string recordingFileName(const std::tm& t) {
 }
 
 bool NmeaRecorder::open(const std::string& path) {
-    close();
-    file_ = std::fopen(path.c_str(), "ab");
-    if (file_ == nullptr) return false;
+    if (!file_.open(path, OutputFile::Mode::Binary, OutputFile::Existing::Continue)) return false;
     path_ = path;
     return true;
 }
 
-void NmeaRecorder::close() {
-    if (file_ != nullptr) std::fclose(file_);
-    file_ = nullptr;
-}
+void NmeaRecorder::close() { file_.commit(); }
 
-void NmeaRecorder::write(const std::string& sentence) {
-    if (file_ == nullptr) return;
-    std::fwrite(sentence.data(), 1, sentence.size(), file_);
-    std::fwrite("\r\n", 1, 2, file_);
-}
+void NmeaRecorder::write(const std::string& sentence) { file_.writeLine(sentence); }
 
 bool NmeaRecorder::countRmc() {
     ++rmcCount_;
-    if (file_ == nullptr || rmcCount_ % kFlushEvery != 0) return true;
-    return std::fflush(file_) == 0;
+    if (!file_.isOpen() || rmcCount_ % kFlushEvery != 0) return true;
+    return file_.flush();
 }
 
 }  // namespace velarun

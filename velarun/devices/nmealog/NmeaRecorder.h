@@ -2,9 +2,10 @@
 // The recording of a live stream: received sentences written as NMEA text lines ending in CR LF,
 // flushed after every tenth counted RMC sentence.
 
-#include <cstdio>
 #include <ctime>
 #include <string>
+
+#include "libs/text/OutputFile.h"
 
 namespace velarun {
 
@@ -22,7 +23,7 @@ public:
     // started within one second share a name).
     bool open(const std::string& path);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return file_.isOpen(); }
     const std::string& path() const { return path_; }
 
     void write(const std::string& sentence);
@@ -31,7 +32,7 @@ public:
     int rmcCount() const { return rmcCount_; }
 
 private:
-    std::FILE* file_ = nullptr;
+    OutputFile file_;
     std::string path_;
     int rmcCount_ = 0;  // since the dialog opened, over every recording
 };

@@ -11,6 +11,7 @@
 #include "velarun/export/upload/UploadTexts.h"
 #include "velarun/export/upload/XmlPrinter.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -152,7 +153,7 @@ ResultDocument::ResultDocument(const Session& session, const DocumentFacts& fact
     addText(root_, "totalLength", format("%.3f", extent.totalLengthKm * (twoDevices_ ? 500 : 1000)));
     const double averageKnots =
         extent.totalTimeSec == 0 ? 0.0
-                                 : extent.totalLengthKm * 3600 / (static_cast<double>(extent.totalTimeSec) * 1.852);
+                                 : extent.totalLengthKm * 3600 / (static_cast<double>(extent.totalTimeSec) * kKmhPerKnot);
     addText(root_, "averageSpeed", format("%.3f", averageKnots));
     const double seconds = static_cast<double>(extent.totalTimeSec);
     addText(root_, "duration", format("%.1f", twoDevices_ ? seconds / 2 : seconds));
@@ -258,7 +259,7 @@ void ResultDocument::setGatePart(const Session& session, const GatePasses& passe
         }
         const std::int64_t span = instant(i) - instant(i - 1);
         const double average =
-            i >= 1 && distance > 0 && span > 0 ? distance * 3600 / (static_cast<double>(span) * 1.852) : 0.0;
+            i >= 1 && distance > 0 && span > 0 ? distance * 3600 / (static_cast<double>(span) * kKmhPerKnot) : 0.0;
         addText(item, "avgSpeed", format("%.3f", average));
         addText(item, "maxSpeed", format("%.3f", knots(highest)));
     }
@@ -278,7 +279,7 @@ std::string ResultDocument::finish(const Session& session, const AppSettings& ap
     std::vector<std::size_t> listed;
     if (const auto range = analysedRange(session)) {
         const std::size_t step = static_cast<std::size_t>(std::max(1, 1000 / firstFileIntervalMs(session)));
-        const double minimum = app.minAnalysisSpeedKnots * 1.852;
+        const double minimum = app.minAnalysisSpeedKnots * kKmhPerKnot;
         const bool limited = session.startLimit != 0 && session.stopLimit != 0;
         const auto points = session.points.all();
         for (std::size_t k = range->first; k < range->end; k += step) {

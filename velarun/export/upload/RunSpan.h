@@ -6,6 +6,7 @@
 
 #include "velarun/model/BestRun.h"
 #include "velarun/model/Session.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
@@ -25,7 +26,7 @@ RunSpan runSpanOf(const Session& session, const BestRun& row, int integrationMod
 int rowsWithSpeed(const Session& session, int category, int limit);
 
 // Speeds in knots, as the services count them.
-inline double knots(double kmh) { return kmh / 1.852; }
+inline double knots(double kmh) { return kmh / kKmhPerKnot; }
 
 // Metres covered by a row: duration times speed.
 inline double rowLengthMetres(const BestRun& row) { return row.durationMs * row.speed / 3600; }

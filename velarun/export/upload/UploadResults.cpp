@@ -12,6 +12,7 @@
 #include "velarun/export/upload/UploadSettingsSwitch.h"
 #include "velarun/export/upload/UploadTexts.h"
 #include "velarun/model/Format.h"
+#include "velarun/platform/ProgramFolders.h"
 
 namespace velarun {
 
@@ -127,7 +128,7 @@ private:
     std::optional<Destination> findDestination() {
         if (target_ == UploadTarget::CustomWebsite) {
             if (!services_.dataFolder) {
-                ui_.showMessage(kNoWorkingDirectory);
+                ui_.showMessage(kNoProgramFolder);
                 return std::nullopt;
             }
             const std::string path = *services_.dataFolder + "/" + kServerFileName;

@@ -6,7 +6,6 @@ namespace velarun::upload_texts {
 // Messages.
 inline constexpr const char* kNoData = "no data for automated upload of results available!";
 inline constexpr const char* kSingleFilesOnly = "automated upload of results for single files possible only!";
-inline constexpr const char* kNoWorkingDirectory = "cannot get working directory path!";
 inline constexpr const char* kCannotOpenServerFile = "cannot open upload server file:\n%s!";
 inline constexpr const char* kCannotConnect = "cannot connect to the Internet!";
 inline constexpr const char* kLoginNotSet = "Username and Password for VE3Z not set!\ncannot send data!";

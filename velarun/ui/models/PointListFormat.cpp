@@ -6,13 +6,13 @@
 
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 
 namespace velarun::ui {
 
 namespace {
 
-constexpr double kKmhPerKnot = 1.852;
 
 CalendarTime utc(std::int64_t timeMs) { return calendarFromMs(timeMs); }
 

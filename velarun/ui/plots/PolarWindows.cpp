@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/ui/plots/PlotTexts.h"
 #include "velarun/ui/plots/PolarPainter.h"
 
@@ -22,7 +23,6 @@ namespace texts = plot_texts;
 
 namespace {
 
-constexpr double kKnot = 1.852;
 
 // A spin box of which only the arrows count: each press is handed on as a step.
 class ArrowSpin : public QSpinBox {
@@ -123,7 +123,7 @@ void PolarWindow::showTexts() {
     const CourseAgainstWind course = courseAgainstWind(data_);
     wind_->setText(QString::fromStdString(format(texts::kWindText, data_.windDirection % 360)));
     upDown_->setText(QString::fromUtf8(
-        format(texts::kUpDownText, course.angleToWind, course.upDown / kKnot, course.speed / kKnot).c_str()));
+        format(texts::kUpDownText, course.angleToWind, course.upDown / kKmhPerKnot, course.speed / kKmhPerKnot).c_str()));
     area_->update();
 }
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "velarun/analysis/Categories.h"
+#include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
 
 namespace {
-constexpr double kKnot = 1.852;
 constexpr std::int64_t kOverlayMarginMs = 20'000;
 }  // namespace
 
@@ -30,7 +30,7 @@ SpeedPlotAxes::SpeedPlotAxes(const PlotInputs& in, int width, int height)
     : width_(width), height_(height), time_(speedPlotTimeRange(in)) {
     const bool speed = in.plots.display.showSpeed;
     const double m = speed ? in.session.results.bestRuns.at(kCategoryMaximum, 0).speed : highestAltitude(in.session, time_);
-    rampTop_ = std::max(in.app.minAnalysisSpeedKnots * kKnot, m);
+    rampTop_ = std::max(in.app.minAnalysisSpeedKnots * kKmhPerKnot, m);
     top_ = rampTop_ * in.plots.speed.verticalZoom;
     if (!(top_ > 0.0) || !std::isfinite(top_)) top_ = 1.0;
     unit_ = speed ? in.session.analysis.unitFactor : 1.0;

@@ -11,6 +11,7 @@
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/RunSpeedError.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/ui/plots/LineCanvas.h"
 #include "velarun/ui/plots/PlotAxes.h"
@@ -25,7 +26,6 @@ namespace texts = plot_texts;
 
 namespace {
 
-constexpr double kKnot = 1.852;
 
 int pixel(double v) { return static_cast<int>(std::floor(std::clamp(v, -1.0e6, 1.0e6) + 0.5)); }
 int column(double x) { return static_cast<int>(std::clamp(x, -1.0e6, 1.0e6)); }

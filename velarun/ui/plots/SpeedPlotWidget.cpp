@@ -10,6 +10,7 @@
 
 #include "velarun/load/TimeLimits.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/ui/plots/PlotPoints.h"
 #include "velarun/ui/plots/PlotTexts.h"
@@ -22,7 +23,6 @@ namespace texts = plot_texts;
 
 namespace {
 constexpr std::int64_t kZoomMarginMs = 15 * 60'000;
-constexpr double kKnot = 1.852;
 }  // namespace
 
 int nearestPointInTime(const Session& session, std::int64_t timeMs) {
@@ -87,9 +87,9 @@ QString SpeedPlotWidget::cursorText(std::int64_t timeMs) const {
         for (std::size_t i = r.first; i < r.end; ++i) {
             const TrackPoint& p = session.points[i];
             if (!(p.status & 1) || p.timeMs < timeMs) continue;
-            text = format(texts::kCursorSpeed, c.day, c.month, c.year, c.hour, c.minute, c.second, p.speed, p.speed / kKnot);
+            text = format(texts::kCursorSpeed, c.day, c.month, c.year, c.hour, c.minute, c.second, p.speed, p.speed / kKmhPerKnot);
             const FileDataFlags flags = session.fileFlags.empty() ? FileDataFlags{} : session.fileFlags[0];
-            if (flags.hasDeviceSpeed) text += format(texts::kCursorDoppler, p.groundSpeed / kKnot);
+            if (flags.hasDeviceSpeed) text += format(texts::kCursorDoppler, p.groundSpeed / kKmhPerKnot);
             if (flags.hasHdop) text += format(texts::kCursorHdop, p.hdop);
             if (flags.ggaMask != 0) text += format(texts::kCursorSats, p.satsUsed);
             return QString::fromStdString(text);

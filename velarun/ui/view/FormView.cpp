@@ -20,6 +20,7 @@
 
 #include "velarun/load/PointEditing.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/ui/app/UiTexts.h"
 #include "velarun/ui/document/Document.h"
@@ -37,7 +38,7 @@ constexpr int kCategoryMaximum = 1;
 constexpr int kCategoryUserDistance = 6;
 constexpr int kCategoryUserDuration = 13;
 constexpr int kFirstAlpha = 14;
-constexpr double kUnitFactors[3] = {1.852, 1.0, 1.609344};  // knots, km/h, mph
+constexpr double kUnitFactors[3] = {kKmhPerKnot, 1.0, 1.609344};  // knots, km/h, mph
 
 // Result mode buttons in the order of the form, with their categories.
 struct ModeButton {

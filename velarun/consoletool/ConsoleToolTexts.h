@@ -4,7 +4,6 @@
 namespace velarun::console_tool_texts {
 
 inline constexpr const char* kToolName = "orvosync";
-inline constexpr const char* kNoProgramFolder = "cannot get working directory path!";
 inline constexpr const char* kToolNotFound = "'%s' not found!\ncopy to:\n'%s'";
 inline constexpr const char* kCannotStart = "cannot start\n'%s'\nin\n'%s'";
 inline constexpr const char* kExecutionError = "Error %d during execution of '%s':\n%s";

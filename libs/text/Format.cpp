@@ -1,4 +1,4 @@
-#include "velarun/model/Format.h"
+#include "libs/text/Format.h"
 
 #include <cstdio>
 #include <vector>
@@ -8,6 +8,12 @@ namespace velarun {
 std::string format(const char* pattern, ...) {
     va_list args;
     va_start(args, pattern);
+    std::string text = formatList(pattern, args);
+    va_end(args);
+    return text;
+}
+
+std::string formatList(const char* pattern, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, pattern, copy);
@@ -18,7 +24,6 @@ std::string format(const char* pattern, ...) {
         std::vsnprintf(buffer.data(), buffer.size(), pattern, args);
         text.assign(buffer.data(), static_cast<std::size_t>(length));
     }
-    va_end(args);
     return text;
 }
 

@@ -1,9 +1,8 @@
-#include "velarun/devices/ConsoleTool.h"
+#include "velarun/consoletool/ConsoleTool.h"
 
 // The exit codes are the console tool's: its own table names them.
-#include "orvosync/ReturnCode.h"
-#include "orvosync/Messages.h"
-#include "velarun/devices/ConsoleToolTexts.h"
+#include "libs/returncodes/ReturnCode.h"
+#include "velarun/consoletool/ConsoleToolTexts.h"
 #include "velarun/model/Format.h"
 #include "velarun/platform/ProgramFolders.h"
 
@@ -15,7 +14,7 @@ namespace {
 
 std::string codeName(int code) {
     if (code == texts::kNotStartedCode) return texts::kNotStartedName;
-    for (const orvosync::CodeName& entry : orvosync::text::kCodeTable) {
+    for (const orvosync::CodeName& entry : orvosync::CodeTable()) {
         if (entry.code == code) return std::string(entry.name);
     }
     return texts::kUnknownError;

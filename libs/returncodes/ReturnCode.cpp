@@ -1,6 +1,6 @@
-#include "orvosync/ReturnCode.h"
+#include "libs/returncodes/ReturnCode.h"
 
-#include "orvosync/Messages.h"
+#include "libs/returncodes/ReturnCodeTexts.h"
 
 namespace orvosync {
 

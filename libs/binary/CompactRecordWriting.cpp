@@ -1,8 +1,8 @@
-#include "velarun/readers/CompactRecordWriting.h"
+#include "libs/binary/CompactRecordWriting.h"
 
 #include <algorithm>
 
-#include "velarun/model/UtcTime.h"
+#include "libs/calendar/Calendar.h"
 
 namespace velarun {
 

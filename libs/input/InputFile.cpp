@@ -1,4 +1,4 @@
-#include "velarun/load/InputFile.h"
+#include "libs/input/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "velarun/load/TextLines.h"
+#include "libs/input/TextLineReader.h"
 
 #include <algorithm>
 #include <cstring>

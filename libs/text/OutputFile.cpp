@@ -1,16 +1,10 @@
-#include "velarun/export/OutputFile.h"
-
-#include <cerrno>
-#include <cstring>
-
-#include "velarun/export/ExportTexts.h"
-#include "velarun/model/Format.h"
+#include "libs/text/OutputFile.h"
 
 namespace velarun {
 
-bool OutputFile::open(const std::string& path, Mode mode) {
+bool OutputFile::open(const std::string& path, Mode mode, Existing existing) {
     mode_ = mode;
-    return file_.open(path);
+    return existing == Existing::Continue ? file_.openToContinue(path) : file_.open(path);
 }
 
 bool OutputFile::write(std::string_view text) {
@@ -27,13 +21,11 @@ bool OutputFile::write(std::string_view text) {
 
 bool OutputFile::write(std::span<const std::uint8_t> bytes) { return file_.write(bytes); }
 
+bool OutputFile::writeLine(std::string_view text) { return write(text) && file_.write("\r\n"); }
+
 bool writeTextFile(const std::string& path, std::string_view text) {
     OutputFile file;
     return file.open(path, OutputFile::Mode::Text) && file.write(text) && file.commit();
-}
-
-std::string cannotWriteText(const std::string& path, int error) {
-    return format(export_texts::kCannotWriteFile, path.c_str(), std::strerror(error != 0 ? error : EIO));
 }
 
 }  // namespace velarun

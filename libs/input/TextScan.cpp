@@ -1,4 +1,4 @@
-#include "velarun/readers/TextScan.h"
+#include "libs/input/TextScan.h"
 
 #include <locale.h>
 #include <stdlib.h>
