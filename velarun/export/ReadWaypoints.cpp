@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "velarun/consoletool/ConsoleToolTexts.h"
 #include "velarun/export/ExportTexts.h"
 #include "velarun/export/FileTypes.h"
 #include "velarun/export/PathNames.h"
