@@ -10,30 +10,13 @@
 
 #include "ToolHarness.h"
 #include "orvosync/OutputFile.h"
+#include "support/FileSizeLimit.h"
 
 namespace orvotest {
 namespace {
 
-// Lowers the file size limit of the test process, so that a write past it fails as on a full
-// disk (the signal it would raise ignored).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
+using velarun::testing::FileSizeLimit;
 
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 std::vector<std::string> NamesIn(const std::string& folder) {
     std::vector<std::string> names;

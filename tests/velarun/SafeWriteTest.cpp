@@ -10,6 +10,7 @@
 
 #include "libs/files/SafeFile.h"
 #include "support/ExportSession.h"
+#include "support/FileSizeLimit.h"
 #include "support/LoadHelpers.h"
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
@@ -29,26 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Lowers this process's file size limit, so that writing past it fails (EFBIG, the signal it
-// would raise ignored) the way a full disk does half-way through a file.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 std::set<std::string> namesIn(const TempDir& dir) {
     std::set<std::string> names;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "libs/calendar/Calendar.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/UtcTime.h"
 
@@ -12,12 +13,6 @@ namespace {
 constexpr std::int64_t kMinute = 60'000;
 constexpr std::int64_t kHour = 60 * kMinute;
 constexpr std::int64_t kDay = 24 * kHour;
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
 
 }  // namespace
 
