@@ -12,6 +12,7 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/SessionBuilder.h"
 #include "support/TempDir.h"
+#include "velarun/analysis/Categories.h"
 #include "velarun/export/BackgroundImages.h"
 #include "velarun/export/CoordinateFile.h"
 #include "velarun/ui/platform/QtImageDecoder.h"
@@ -21,6 +22,7 @@
 #include "velarun/ui/plots/PlotCommands.h"
 #include "velarun/ui/plots/PlotHub.h"
 #include "velarun/ui/plots/PolarData.h"
+#include "velarun/ui/plots/SpeedPlotAxes.h"
 #include "velarun/ui/plots/SpeedPlotWidget.h"
 #include "velarun/ui/plots/TrackPlotPainter.h"
 #include "velarun/ui/plots/TrackPlotWidget.h"
@@ -91,6 +93,7 @@ private slots:
     void timeGridPeriods_data();
     void timeGridPeriods();
     void valueAxisOfThirtyKnots();
+    void valueAxisOfSeveralFilesReachesTheirTopSpeed();
     void polarRings_data();
     void polarRings();
     void windLiesAcrossTheSailingAxis();
@@ -278,6 +281,22 @@ void PlotsTest::valueAxisOfThirtyKnots() {
     QCOMPARE(valueLabel(0.5, 0.1), std::string("0.5"));
     QCOMPARE(valueAxisStep(0.8), 0.1);
     QCOMPARE(valueAxisStep(4999), 1000.0);
+}
+
+void PlotsTest::valueAxisOfSeveralFilesReachesTheirTopSpeed() {
+    using velarun::testing::steady;
+    Session session = SessionBuilder()
+                          .file(1000)
+                          .segment(kStart, steady(120, 1000, 36.0, 45.0))
+                          .file(1000)
+                          .segment(kStart, steady(120, 1000, 30.0, 225.0))
+                          .take();
+    velarun::testing::analyse(session);
+    // Several files are ranked: the maximum category has no row of its own.
+    QVERIFY(session.results.bestRuns.at(kCategoryMaximum, 0).empty());
+    PlotDocument doc(std::move(session));
+    const SpeedPlotAxes axes(doc.hub.inputs(), 400, 200);
+    QVERIFY2(axes.top() > 35.5 && axes.top() < 37.0, qPrintable(QString::number(axes.top())));
 }
 
 void PlotsTest::polarRings_data() {

@@ -104,9 +104,22 @@ double highestAltitude(const Session& session, TimeRange range) {
     return highest;
 }
 
+double highestAcceptedSpeed(const Session& session, TimeRange range) {
+    double highest = 0.0;
+    for (const PlotSegment& r : selectedRanges(session)) {
+        for (std::size_t i = r.first + 2; i < r.end; ++i) {
+            const TrackPoint& p = session.points[i];
+            if ((p.status & 3) == 1 && range.contains(p.timeMs)) highest = std::max(highest, p.speed);
+        }
+    }
+    return highest;
+}
+
 double rampMaximum(const PlotInputs& in, TimeRange range) {
-    if (in.plots.display.showSpeed) return in.session.results.bestRuns.at(kCategoryMaximum, 0).speed;
-    return highestAltitude(in.session, range);
+    if (!in.plots.display.showSpeed) return highestAltitude(in.session, range);
+    const BestRun& fastest = in.session.results.bestRuns.at(kCategoryMaximum, 0);
+    // Several files: only the ranked category is searched, the maximum has no row of its own.
+    return fastest.empty() ? highestAcceptedSpeed(in.session, range) : fastest.speed;
 }
 
 bool colouredByValue(const Session& session) { return session.fileCount <= 1 || session.averageTwoUnits; }

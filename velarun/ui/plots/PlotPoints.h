@@ -55,7 +55,13 @@ void markRun(Session& session, int category, int row);
 // The highest altitude from the third point of each selected segment on, within the range.
 double highestAltitude(const Session& session, TimeRange range);
 
-// Top of the colour ramp: the fastest speed (rank 1 of the maximum), or the highest altitude.
+// The highest speed of an accepted point (analysed, not filtered out) from the third point of
+// each selected segment on, within the range.
+double highestAcceptedSpeed(const Session& session, TimeRange range);
+
+// Top of the colour ramp and of the speed plot's value axis: the fastest speed (rank 1 of the
+// maximum; with several files, which have no such row, the fastest accepted point), or the
+// highest altitude.
 double rampMaximum(const PlotInputs& in, TimeRange range);
 
 // Colour of a point of the track: the ramp with one file (or two averaged), else the file's

@@ -5,6 +5,7 @@
 
 #include "velarun/analysis/Categories.h"
 #include "velarun/model/SpeedUnits.h"
+#include "velarun/ui/plots/PlotPoints.h"
 
 namespace velarun {
 
@@ -29,7 +30,7 @@ TimeRange speedPlotTimeRange(const PlotInputs& in) {
 SpeedPlotAxes::SpeedPlotAxes(const PlotInputs& in, int width, int height)
     : width_(width), height_(height), time_(speedPlotTimeRange(in)) {
     const bool speed = in.plots.display.showSpeed;
-    const double m = speed ? in.session.results.bestRuns.at(kCategoryMaximum, 0).speed : highestAltitude(in.session, time_);
+    const double m = rampMaximum(in, time_);
     rampTop_ = std::max(in.app.minAnalysisSpeedKnots * kKmhPerKnot, m);
     top_ = rampTop_ * in.plots.speed.verticalZoom;
     if (!(top_ > 0.0) || !std::isfinite(top_)) top_ = 1.0;
