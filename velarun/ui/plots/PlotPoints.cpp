@@ -1,6 +1,7 @@
 #include "velarun/ui/plots/PlotPoints.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "velarun/analysis/Categories.h"
 #include "velarun/model/SegmentStarts.h"
@@ -90,28 +91,32 @@ void markRun(Session& session, int category, int row) {
     for (int i = first; i <= run.endIndex; ++i) session.markedPoints.push_back(i);
 }
 
+namespace {
+
+// Visits the points the plots draw from: from the third point of each selected segment on,
+// within the range.
+template <typename Visit>
+void forEachPlottedPoint(const Session& session, TimeRange range, Visit visit) {
+    for (const PlotSegment& r : selectedRanges(session))
+        for (std::size_t i = r.first + 2; i < r.end; ++i)
+            if (range.contains(session.points[i].timeMs)) visit(session.points[i]);
+}
+
+}  // namespace
+
 double highestAltitude(const Session& session, TimeRange range) {
-    double highest = 0.0;
-    bool any = false;
-    for (const PlotSegment& r : selectedRanges(session)) {
-        for (std::size_t i = r.first + 2; i < r.end; ++i) {
-            const TrackPoint& p = session.points[i];
-            if (!range.contains(p.timeMs)) continue;
-            if (!any || p.altitude > highest) highest = p.altitude;
-            any = true;
-        }
-    }
-    return highest;
+    std::optional<double> highest;
+    forEachPlottedPoint(session, range, [&](const TrackPoint& p) {
+        if (!highest || p.altitude > *highest) highest = p.altitude;
+    });
+    return highest.value_or(0.0);
 }
 
 double highestAcceptedSpeed(const Session& session, TimeRange range) {
     double highest = 0.0;
-    for (const PlotSegment& r : selectedRanges(session)) {
-        for (std::size_t i = r.first + 2; i < r.end; ++i) {
-            const TrackPoint& p = session.points[i];
-            if ((p.status & 3) == 1 && range.contains(p.timeMs)) highest = std::max(highest, p.speed);
-        }
-    }
+    forEachPlottedPoint(session, range, [&](const TrackPoint& p) {
+        if ((p.status & 3) == 1) highest = std::max(highest, p.speed);
+    });
     return highest;
 }
 
