@@ -7,7 +7,7 @@
 
 #include "libs/binary/SirfFrame.h"
 #include "support/ByteBuilder.h"
-#include "velarun/readers/UbxFrame.h"
+#include "velarun/readers/ublox/UbxFrame.h"
 
 // Payloads and frames of SiRF binary (".sbn") and u-blox (".ubx") logs, for the reader tests
 // and the fuzz seeds.

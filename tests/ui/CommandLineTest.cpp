@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "velarun/analysis/ProgramVersion.h"
+#include "velarun/analysis/report/ProgramVersion.h"
 #include "velarun/ui/app/CommandLine.h"
 
 using namespace velarun;

@@ -4,8 +4,8 @@
 #include "support/SessionBuilder.h"
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/SortBestSpeeds.h"
-#include "velarun/analysis/TimingText.h"
+#include "velarun/analysis/runsearch/SortBestSpeeds.h"
+#include "velarun/analysis/report/TimingText.h"
 
 namespace velarun {
 namespace {

@@ -5,7 +5,7 @@
 #include "libs/binary/CompactRecord.h"
 #include "libs/binary/CompactRecordWriting.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/SbpHeader.h"
+#include "velarun/readers/binary/SbpHeader.h"
 
 namespace velarun {
 namespace {

@@ -9,8 +9,8 @@
 #include "support/Analysis.h"
 #include "support/RandomSession.h"
 #include "velarun/analysis/AnalysisConstants.h"
-#include "velarun/analysis/Displacement.h"
-#include "velarun/analysis/FastRunSearch.h"
+#include "velarun/analysis/runsearch/Displacement.h"
+#include "velarun/analysis/runsearch/FastRunSearch.h"
 #include "velarun/model/SpeedUnits.h"
 
 namespace velarun {

@@ -3,7 +3,7 @@
 #include "support/BinaryFormatFixtures.h"
 #include "support/LoadHelpers.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/GpyFrame.h"
+#include "velarun/readers/binary/GpyFrame.h"
 
 using namespace velarun;
 using namespace velarun::testing;

@@ -2,7 +2,7 @@
 
 #include "support/SessionBuilder.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/MeasureRun.h"
+#include "velarun/analysis/runsearch/MeasureRun.h"
 
 namespace velarun {
 namespace {

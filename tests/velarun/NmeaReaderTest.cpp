@@ -2,7 +2,7 @@
 
 #include "support/LoadHelpers.h"
 #include "support/NmeaLines.h"
-#include "velarun/readers/NmeaReader.h"
+#include "velarun/readers/text/NmeaReader.h"
 #include "velarun/model/SatelliteStore.h"
 
 using namespace velarun;

@@ -3,7 +3,7 @@
 #include "support/Analysis.h"
 #include "support/SessionBuilder.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/Ranking.h"
+#include "velarun/analysis/report/Ranking.h"
 
 namespace velarun {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "velarun/analysis/PathTree.h"
-#include "velarun/analysis/PrefixSums.h"
+#include "velarun/analysis/runsearch/PathTree.h"
+#include "velarun/analysis/runsearch/PrefixSums.h"
 
 namespace velarun {
 namespace {

@@ -15,7 +15,7 @@
 #include "support/ScriptedUserInterface.h"
 #include "support/TempDir.h"
 #include "velarun/analysis/CCruncher.h"
-#include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gatefiles/GateFiles.h"
 #include "velarun/export/CoordinateFile.h"
 #include "velarun/export/KmlExport.h"

@@ -4,7 +4,7 @@
 #include "support/ByteBuilder.h"
 #include "support/LoadHelpers.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/SbpHeader.h"
+#include "velarun/readers/binary/SbpHeader.h"
 
 namespace velarun {
 namespace {

@@ -3,7 +3,7 @@
 #include "support/LoadHelpers.h"
 #include "support/SirfUbxFixtures.h"
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/DeviceText.h"
+#include "velarun/readers/binary/DeviceText.h"
 
 namespace velarun {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "velarun/readers/XmlPullParser.h"
+#include "velarun/readers/xml/XmlPullParser.h"
 
 namespace velarun {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "velarun/model/UtcTime.h"
-#include "velarun/readers/XmlTime.h"
+#include "velarun/readers/xml/XmlTime.h"
 
 namespace velarun {
 namespace {

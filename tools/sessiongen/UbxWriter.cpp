@@ -6,7 +6,7 @@
 #include "libs/binary/Bytes.h"
 #include "sessiongen/CivilTime.h"
 #include "sessiongen/Geodesy.h"
-#include "velarun/readers/UbxFrame.h"
+#include "velarun/readers/ublox/UbxFrame.h"
 
 namespace velarun::sessiongen {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velarun/analysis/RunSearch.h"
+#include "velarun/analysis/runsearch/RunSearch.h"
 #include "velarun/model/AppSettings.h"
 #include "velarun/model/Session.h"
 #include "velarun/platform/Clock.h"

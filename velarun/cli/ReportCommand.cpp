@@ -3,7 +3,7 @@
 
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"

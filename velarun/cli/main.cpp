@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "velarun/analysis/ProgramVersion.h"
+#include "velarun/analysis/report/ProgramVersion.h"
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
 #include "velarun/cli/ExitCodes.h"

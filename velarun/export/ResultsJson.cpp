@@ -5,8 +5,8 @@
 
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/Ranking.h"
-#include "velarun/analysis/ResultsReport.h"
+#include "velarun/analysis/report/Ranking.h"
+#include "velarun/analysis/report/ResultsReport.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/UtcTime.h"
 

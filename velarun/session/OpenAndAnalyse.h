@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "velarun/analysis/RunSearch.h"
+#include "velarun/analysis/runsearch/RunSearch.h"
 #include "velarun/export/BackgroundImages.h"
 #include "velarun/model/AppSettings.h"
 #include "velarun/model/Session.h"

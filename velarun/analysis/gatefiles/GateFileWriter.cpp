@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 
 #include "velarun/analysis/AnalysisTexts.h"
-#include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gatefiles/GateFileNames.h"
 #include "velarun/analysis/gatefiles/GateFiles.h"
 #include "velarun/analysis/gates/GateCorners.h"

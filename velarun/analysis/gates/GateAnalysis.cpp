@@ -7,9 +7,9 @@
 
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/Ranking.h"
+#include "velarun/analysis/report/Ranking.h"
 #include "velarun/analysis/RunSpeedError.h"
-#include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gates/GatePassSearch.h"
 #include "velarun/analysis/gates/GateReport.h"
 #include "velarun/analysis/gates/GateTable.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "velarun/analysis/ProgramVersion.h"
+#include "velarun/analysis/report/ProgramVersion.h"
 #include "velarun/ui/app/UiTexts.h"
 
 namespace velarun::ui {

@@ -14,7 +14,7 @@
 #include <QStatusBar>
 
 #include "velarun/analysis/AnalysisTexts.h"
-#include "velarun/analysis/SaveResults.h"
+#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/devices/DownloadCommands.h"
 #include "velarun/devices/DownloadTexts.h"
