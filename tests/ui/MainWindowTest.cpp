@@ -388,6 +388,10 @@ private slots:
     // the highlighted point, A reports the satellites the NMEA file holds for it.
     void plotKeysActFromTheWholeWindow() {
         QVERIFY(window_->openFiles({kSample}));
+        // The keys are the window's shortcuts: they reach it once it is active again after the
+        // progress window of the opening has closed.
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         points()->setFocus();
         points()->selectRow(5);
         QCOMPARE(session().markedPoints.front(), 5);
