@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +11,7 @@
 
 #include "velarun/model/Format.h"
 #include "velarun/ui/app/UiTexts.h"
+#include "velarun/ui/dialogs/OkCancelButtons.h"
 
 namespace velarun::ui {
 
@@ -117,12 +117,7 @@ FilterDialog::FilterDialog(const FilterValues& values, const Session& session, Q
     form->addRow("number of averages for ranking:", rankingAverages_);
     form->addRow("split file into segments [h]", splitHours_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    layOutFormWithOkCancel(this, form);
 }
 
 FilterValues FilterDialog::values() const {

@@ -1,13 +1,12 @@
 #include "velarun/ui/dialogs/TimeLimitDialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QIntValidator>
 #include <QLineEdit>
-#include <QVBoxLayout>
 
 #include "velarun/model/Format.h"
 #include "velarun/ui/app/UiTexts.h"
+#include "velarun/ui/dialogs/OkCancelButtons.h"
 
 namespace velarun::ui {
 
@@ -31,12 +30,7 @@ TimeLimitDialog::TimeLimitDialog(const TimeLimitEntry& preset, QWidget* parent) 
     form->addRow("Date [ddmmyy]:", date_);
     form->addRow("Start-Time [hhmm]:", start_);
     form->addRow("Stop-Time [hhmm]:", stop_);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(buttons);
+    layOutFormWithOkCancel(this, form);
 }
 
 TimeLimitEntry TimeLimitDialog::entry() const {

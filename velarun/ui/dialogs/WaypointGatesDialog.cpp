@@ -8,6 +8,7 @@
 
 #include "velarun/model/Format.h"
 #include "velarun/ui/dialogs/GateTexts.h"
+#include "velarun/ui/dialogs/OkCancelButtons.h"
 
 namespace velarun::ui {
 
@@ -31,9 +32,7 @@ WaypointGatesDialog::WaypointGatesDialog(const std::vector<Waypoint>& waypoints,
     connect(saveButton, &QPushButton::clicked, this, [saveWaypoints] {
         if (saveWaypoints) saveWaypoints();
     });
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* box = okCancelButtons(this);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(startButton);
