@@ -82,6 +82,25 @@ TEST(CliTerminal, FormatsListsEveryReadableFormatOnce) {
     EXPECT_EQ(listed[3], ".txt .nmea  NMEA 0183 log                              device speeds, satellites");
     EXPECT_EQ(listed[10], ".tk1        TK1 logger tracks                          positions and times only");
     EXPECT_EQ(listed[16], ".log        Magellan track log                         positions and times only");
+    // The whole listing, one row of the reader table a line.
+    EXPECT_EQ(result.out,
+              ".gpx        GPX track                                  device speeds, speed errors, satellites\n"
+              ".rnx        RNX position log                           satellites\n"
+              ".pos        POS solution log                           satellites\n"
+              ".txt .nmea  NMEA 0183 log                              device speeds, satellites\n"
+              ".sbn        SiRF binary log                            device speeds, speed errors, satellites\n"
+              ".bin        compact track records (logger download)    device speeds, speed errors, satellites\n"
+              ".sbp        compact track records with device header   device speeds, speed errors, satellites\n"
+              ".ubx        u-blox UBX log                             device speeds, speed errors, satellites\n"
+              ".ubz        u-blox packed solution records             device speeds, speed errors, satellites\n"
+              ".oao        OAO logger log                             device speeds, speed errors, satellites\n"
+              ".tk1        TK1 logger tracks                          positions and times only\n"
+              ".tk2        TK2 logger track                           positions and times only\n"
+              ".fit        FIT activity                               device speeds, satellites\n"
+              ".sml        SML device log                             device speeds, satellites\n"
+              ".xml        points XML or pma_xml_export dump          device speeds, speed errors, satellites\n"
+              ".gpy        GPY logger log                             device speeds, speed errors, satellites\n"
+              ".log        Magellan track log                         positions and times only\n");
 }
 
 // The README's table of exit codes is the one --help prints.

@@ -44,6 +44,8 @@ TEST(LoadFiles, UnknownExtensionsAndUnreadableFiles) {
     } cases[] = {
         {{dir.write("x.abc", "x")}, {"file extension not recognized!"}},
         {{good, dir.write("y.abc", "x")}, {"file extension not recognized !"}},
+        {{dir.write("x.gpxx", "<gpx/>")}, {"file extension not recognized!"}},
+        {{good, dir.write("z.log", "x")}, {"file extension not recognized !"}},
         {{good, dir.path("missing.nmea")}, {"cannot open '" + dir.path("missing.nmea") + "'!"}},
         {{dir.write("empty.txt", "")}, {"no trackpoints found !"}},
     };
@@ -56,6 +58,16 @@ TEST(LoadFiles, UnknownExtensionsAndUnreadableFiles) {
         EXPECT_EQ(result.session.segments.size(), 0u);
         EXPECT_EQ(result.analysed, 0);  // nothing follows a failed read
     }
+}
+
+// The first file needs its whole extension; later ones are recognised by how theirs begins.
+TEST(LoadFiles, LaterFilesAreRecognisedByTheStartOfTheirExtension) {
+    TempDir dir;
+    LoadResult result;
+    loadFiles(result, {dir.write("a.TXT", steadyLog(150, 200)), dir.write("b.nmea_copy", steadyLog(150, 1000, 14))});
+    ASSERT_TRUE(result.ok) << ::testing::PrintToString(result.ui.messages);
+    EXPECT_EQ(result.session.fileFormats, (std::vector<SourceFormat>{SourceFormat::Nmea, SourceFormat::Nmea}));
+    EXPECT_EQ(result.session.sampleIntervalMs, (std::vector<std::int32_t>{200, 1000}));
 }
 
 TEST(LoadFiles, AutomaticSettingsFollowTheFirstFilesRate) {

@@ -104,14 +104,8 @@ TEST(UtcTime, CalendarOfMilliseconds) {
               (std::vector<int>{1969, 12, 31, 59, 999}));
 }
 
-TEST(SourceFormat, ExtensionsWholeAndByPrefix) {
-    EXPECT_EQ(formatForExtension("NMEA"), SourceFormat::Nmea);
-    EXPECT_EQ(formatForExtension("Gpy"), SourceFormat::Gpy);
-    EXPECT_FALSE(formatForExtension("gpxx").has_value());
-    EXPECT_FALSE(formatForExtension("log").has_value());
-    EXPECT_EQ(formatForExtensionPrefix("gpxx"), SourceFormat::Gpx);
-    EXPECT_EQ(formatForExtensionPrefix("nmea2"), SourceFormat::Nmea);
-    EXPECT_FALSE(formatForExtensionPrefix("nm").has_value());
+// The lookups of a format by extension are tested with the reader table.
+TEST(SourceFormat, ExtensionOfAPath) {
     EXPECT_EQ(extensionOf("/a.b/c.d.txt"), "txt");
     EXPECT_EQ(extensionOf("noext"), "");
 }

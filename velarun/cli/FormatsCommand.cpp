@@ -2,13 +2,13 @@
 #include <string>
 
 #include "velarun/cli/Commands.h"
-#include "velarun/load/ReadableFormats.h"
+#include "velarun/load/ReaderTable.h"
 
 namespace velarun::cli {
 
 namespace {
 
-std::string carried(const ReadableFormat& format) {
+std::string carried(const ReaderRow& format) {
     std::string text;
     const auto add = [&](bool has, const char* what) {
         if (has) text += (text.empty() ? "" : ", ") + std::string(what);
@@ -19,9 +19,11 @@ std::string carried(const ReadableFormat& format) {
     return text.empty() ? "positions and times only" : text;
 }
 
-std::string joined(const std::vector<std::string>& extensions) {
+// ".txt .nmea"
+std::string listed(const ReaderRow& format) {
     std::string text;
-    for (const std::string& extension : extensions) text += (text.empty() ? "" : " ") + extension;
+    for (std::string_view extension : extensionsOf(format))
+        text += (text.empty() ? "." : " .") + std::string(extension);
     return text;
 }
 
@@ -31,9 +33,8 @@ void addFormatsCommand(CLI::App& app, int&) {
     CLI::App* command = app.add_subcommand(
         "formats", "list the formats the program reads: extensions, name, what the files carry beyond positions");
     command->callback([] {
-        for (const ReadableFormat& format : readableFormats())
-            std::printf("%-11s %-42s %s\n", joined(format.extensions).c_str(), format.name.c_str(),
-                        carried(format).c_str());
+        for (const ReaderRow& format : readerTable())
+            std::printf("%-11s %-42s %s\n", listed(format).c_str(), format.name, carried(format).c_str());
     });
 }
 

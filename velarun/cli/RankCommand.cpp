@@ -25,7 +25,7 @@
 #include "velarun/cli/Loading.h"
 #include "velarun/cli/RankProgress.h"
 #include "velarun/export/ResultsJson.h"
-#include "velarun/load/ReadableFormats.h"
+#include "velarun/load/ReaderTable.h"
 
 namespace velarun::cli {
 
@@ -56,13 +56,8 @@ struct FileOutcome {
 };
 
 bool readable(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    for (const ReadableFormat& format : readableFormats())
-        if (std::find(format.extensions.begin(), format.extensions.end(), extension) != format.extensions.end())
-            return true;
-    return false;
+    const std::string extension = path.extension().string();
+    return !extension.empty() && readerForWholeExtension(std::string_view(extension).substr(1)) != nullptr;
 }
 
 // The named files, and in place of a folder the files in it (and below it) whose extension the

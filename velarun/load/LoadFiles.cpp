@@ -1,10 +1,9 @@
 #include "velarun/load/LoadFiles.h"
 
+#include "velarun/load/FileToRead.h"
 #include "velarun/load/LoadMessages.h"
 #include "velarun/load/ReadGPSFiles.h"
-#include "velarun/load/ReaderRegistry.h"
 #include "velarun/model/AutomaticLimits.h"
-#include "velarun/model/SourceFormat.h"
 
 namespace velarun {
 
@@ -33,11 +32,14 @@ void setAutomaticFilterLimits(Session& session) {
 }
 
 bool readFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
-    const std::string extension{extensionOf(paths.front())};
-    if (formatForExtension(extension)) return ReadGPSFiles(session, paths, ui);
-    if (AlternateLoader loader = alternateLoaderFor(extension)) return loader(paths.front(), session, ui);
-    ui.showMessage(load_messages::kExtensionNotRecognizedFirst);
-    return false;
+    const std::vector<FileToRead> files = filesToRead(paths);
+    const ReaderRow* first = files.front().reader;
+    if (first == nullptr) {
+        ui.showMessage(load_messages::kExtensionNotRecognizedFirst);
+        return false;
+    }
+    if (first->kind == ReaderKind::WholeLog) return first->loadWholeLog(paths.front(), session, ui);
+    return ReadGPSFiles(session, files, ui);
 }
 
 }  // namespace

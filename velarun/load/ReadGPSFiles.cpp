@@ -7,7 +7,6 @@
 #include "velarun/load/DefaultSelection.h"
 #include "velarun/load/LoadContext.h"
 #include "velarun/load/LoadMessages.h"
-#include "velarun/load/ReaderRegistry.h"
 #include "velarun/model/Format.h"
 
 namespace velarun {
@@ -16,13 +15,12 @@ namespace {
 
 using namespace load_messages;
 
-std::size_t initialCapacity(const std::string& firstPath) {
+std::size_t initialCapacity(const FileToRead& first) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(firstPath, error)) return kPointGrowth;
-    const auto format = formatForExtensionPrefix(extensionOf(firstPath));
-    const FormatReader* reader = format ? readerFor(*format) : nullptr;
+    if (!std::filesystem::is_regular_file(first.path, error)) return kPointGrowth;
+    const ReaderRow* reader = first.reader;
     if (reader == nullptr || reader->initialCapacity == nullptr) return kPointGrowth;
-    const std::int64_t wanted = reader->initialCapacity(firstPath);
+    const std::int64_t wanted = reader->initialCapacity(first.path);
     return wanted > 0 ? static_cast<std::size_t>(wanted) : kPointGrowth;
 }
 
@@ -67,16 +65,17 @@ struct ReadProgress {
     std::int64_t bytesTotal = 0;
 };
 
-FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index, const ReadProgress& progress) {
+FileOutcome readOneFile(LoadContext& ctx, const FileToRead& toRead, int index, const ReadProgress& progress) {
     Session& session = ctx.session();
+    const std::string& path = toRead.path;
     InputFile file;
     if (!file.open(path)) {
         ctx.showMessage(format(kCannotOpen, path.c_str()));
         return FileOutcome::Failed;
     }
-    const auto sourceFormat = formatForExtensionPrefix(extensionOf(path));
-    const FormatReader* reader = sourceFormat ? readerFor(*sourceFormat) : nullptr;
-    if (reader == nullptr) {
+    // A whole log is read only in place of this loop, as the first file of a load.
+    const ReaderRow* reader = toRead.reader;
+    if (reader == nullptr || reader->kind == ReaderKind::WholeLog) {
         ctx.showMessage(kExtensionNotRecognizedLater);
         return FileOutcome::Failed;
     }
@@ -84,12 +83,13 @@ FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index, co
         ctx.showMessage(format(kNotARegularFile, path.c_str()));
         return FileOutcome::Failed;
     }
-    session.format = *sourceFormat;
-    session.fileFormats[static_cast<std::size_t>(index)] = *sourceFormat;
-    if (*sourceFormat == SourceFormat::Ubx || *sourceFormat == SourceFormat::Ubz) session.uBloxSource = true;
-    ctx.startFile(index, *sourceFormat);
+    const SourceFormat sourceFormat = *reader->code;
+    session.format = sourceFormat;
+    session.fileFormats[static_cast<std::size_t>(index)] = sourceFormat;
+    if (sourceFormat == SourceFormat::Ubx || sourceFormat == SourceFormat::Ubz) session.uBloxSource = true;
+    ctx.startFile(index, sourceFormat);
 
-    if (reader->readDocument != nullptr) {
+    if (reader->kind == ReaderKind::Document) {
         if (!reader->readDocument(file, path, ctx)) {
             ctx.showMessage(reader->failureMessage);
             return FileOutcome::Failed;
@@ -99,29 +99,29 @@ FileOutcome readOneFile(LoadContext& ctx, const std::string& path, int index, co
         reader->makeRecordReader()->read(file, ctx);
         ctx.setReadProgress(nullptr, 0, 0);
     }
-    finishFile(ctx, *sourceFormat);
+    finishFile(ctx, sourceFormat);
     return FileOutcome::Read;
 }
 
-bool readAll(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
-    const std::size_t fileCount = paths.size();
+bool readAll(Session& session, const std::vector<FileToRead>& files, UserInterface& ui) {
+    const std::size_t fileCount = files.size();
     session.fileCount = static_cast<int>(fileCount);
     session.fileFlags.assign(fileCount, FileDataFlags{});
     session.sampleIntervalMs.assign(fileCount, 0);
     session.fileFormats.assign(fileCount, SourceFormat::Gpx);
-    if (!session.points.reserve(initialCapacity(paths.front()))) {
+    if (!session.points.reserve(initialCapacity(files.front()))) {
         ui.showMessage(kOutOfMemory);
         return false;
     }
 
     ReadProgress progress;
-    for (const std::string& path : paths) progress.bytesTotal += fileBytes(path);
+    for (const FileToRead& file : files) progress.bytesTotal += fileBytes(file.path);
     LoadContext ctx(session, ui);
     for (std::size_t i = 0; i < fileCount && !ctx.stopReading; ++i) {
         ui.showProgress(progress.bytesBefore, progress.bytesTotal);
         if (ui.cancelRequested()) return false;
-        if (readOneFile(ctx, paths[i], static_cast<int>(i), progress) == FileOutcome::Failed) return false;
-        progress.bytesBefore += fileBytes(paths[i]);
+        if (readOneFile(ctx, files[i], static_cast<int>(i), progress) == FileOutcome::Failed) return false;
+        progress.bytesBefore += fileBytes(files[i].path);
     }
     if (ui.cancelRequested()) return false;
 
@@ -146,19 +146,23 @@ void resetDocumentFlags(Session& session) {
     session.averageTwoUnits = false;
 }
 
-bool ReadGPSFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
-    if (paths.empty()) return false;
+bool ReadGPSFiles(Session& session, const std::vector<FileToRead>& files, UserInterface& ui) {
+    if (files.empty()) return false;
     ReleaseSession(session);
     resetDocumentFlags(session);
     bool ok = false;
     try {
-        ok = readAll(session, paths, ui);
+        ok = readAll(session, files, ui);
     } catch (const std::bad_alloc&) {
         ui.showMessage(kOutOfMemory);
         ok = false;
     }
     if (!ok) ReleaseSession(session);
     return ok;
+}
+
+bool ReadGPSFiles(Session& session, const std::vector<std::string>& paths, UserInterface& ui) {
+    return ReadGPSFiles(session, filesToRead(paths), ui);
 }
 
 }  // namespace velarun

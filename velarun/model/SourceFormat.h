@@ -1,8 +1,6 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
-#include <vector>
 
 namespace velarun {
 
@@ -30,20 +28,5 @@ inline constexpr int formatCode(SourceFormat f) { return static_cast<int>(f); }
 
 // The text after the last "." of a path ("" when there is none).
 std::string_view extensionOf(std::string_view path);
-
-// Format of an extension (without the dot), compared whole and without case; nullopt when
-// unknown. This is the check made on the first file of a load.
-std::optional<SourceFormat> formatForExtension(std::string_view extension);
-
-// Format of an extension as the reading loop maps it: only the first three characters after
-// the dot count (four for "nmea"), so "gpx2" still reads as GPX.
-std::optional<SourceFormat> formatForExtensionPrefix(std::string_view extension);
-
-// The extensions (without the dot, lower case) that select a format, in the order they are
-// offered.
-std::vector<std::string_view> extensionsOf(SourceFormat format);
-
-// Formats read in binary mode; every other one is read as text lines.
-bool isBinaryFormat(SourceFormat f);
 
 }  // namespace velarun

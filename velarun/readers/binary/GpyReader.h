@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 #include "velarun/readers/binary/GpyFrame.h"
 
 namespace velarun {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 
 namespace velarun {
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 
 #include "libs/binary/CompactRecord.h"
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 
 namespace velarun {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "libs/binary/Bytes.h"
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 
 namespace velarun {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 
 namespace velarun {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 #include "velarun/readers/ublox/UbxFrame.h"
 #include "velarun/readers/ublox/UbxMessages.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "velarun/load/ReaderRegistry.h"
+#include "velarun/load/RecordReader.h"
 
 namespace velarun {
 
