@@ -23,9 +23,11 @@ bool OutputFile::write(std::span<const std::uint8_t> bytes) { return file_.write
 
 bool OutputFile::writeLine(std::string_view text) { return write(text) && file_.write("\r\n"); }
 
-bool writeTextFile(const std::string& path, std::string_view text) {
+bool writeTextFile(const std::string& path, std::string_view text, int* error) {
     OutputFile file;
-    return file.open(path, OutputFile::Mode::Text) && file.write(text) && file.commit();
+    const bool written = file.open(path, OutputFile::Mode::Text) && file.write(text) && file.commit();
+    if (error != nullptr) *error = file.error();
+    return written;
 }
 
 }  // namespace velarun

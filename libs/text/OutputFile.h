@@ -40,7 +40,8 @@ private:
     Mode mode_ = Mode::Text;
 };
 
-// Writes a whole text file (CR LF line ends); false when it cannot be opened or written.
-bool writeTextFile(const std::string& path, std::string_view text);
+// Writes a whole text file (CR LF line ends); false (with the errno in `error` when given) when
+// it cannot be opened or written, and an existing file of that name then stays.
+bool writeTextFile(const std::string& path, std::string_view text, int* error = nullptr);
 
 }  // namespace velarun

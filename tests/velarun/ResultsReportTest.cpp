@@ -3,6 +3,7 @@
 #include "support/Analysis.h"
 #include "support/SessionBuilder.h"
 #include "velarun/analysis/Categories.h"
+#include "velarun/analysis/report/ResultsReport.h"
 
 namespace velarun {
 namespace {
@@ -100,6 +101,31 @@ TEST(ResultsReport, TwoDevicesWithSpeedErrors) {
         kAverages36;
     EXPECT_EQ(session.results.resultsText, expected);
     EXPECT_DOUBLE_EQ(session.results.bestRuns.at(kCategory2s, 0).error, 0.5);
+}
+
+// The report is read from the session as the analysis left it: built again it is the same
+// text, and a row's error is printed as the table holds it.
+TEST(ResultsReport, IsAFunctionOfTheAnalysedSession) {
+    FileDataFlags flags = testing::deviceSpeedFlags();
+    flags.hasSpeedAccuracy = true;
+    Session session = SessionBuilder()
+                          .file(1000, flags)
+                          .segment(kStart, steady(60, 1000, 36))
+                          .file(1000, flags)
+                          .segment(kStart, steady(60, 1000, 36), 50.0001)
+                          .take();
+    for (TrackPoint& point : session.points.all()) point.speedAccuracy = 0.5;
+    session.analysis.useDopplerSpeeds = true;
+    session.averageTwoUnits = true;
+    testing::analyse(session);
+    const Session& analysed = session;
+    const std::string once = ResultsReportHeader(analysed) + ResultsReportSections(analysed, 10);
+    EXPECT_EQ(once, analysed.results.resultsText);
+    EXPECT_EQ(ResultsReportHeader(analysed) + ResultsReportSections(analysed, 10), once);
+
+    session.results.bestRuns.at(kCategoryMaximum, 0).error2 = 1.852 * 0.25;
+    const std::string sections = ResultsReportSections(analysed, 10);
+    EXPECT_NE(sections.find("19.438+/-0.184 19.438+/-0.270  19.438+/-0.250\n"), std::string::npos) << sections;
 }
 
 TEST(ResultsReport, SettingsLinesAndHeadingsOfEveryKind) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "support/Analysis.h"
 #include "support/SessionBuilder.h"
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/RunSpeedError.h"
@@ -80,6 +81,52 @@ TEST(RunSpeedError, SeveralFilesChooseTheEstimateByTheirRate) {
     EXPECT_EQ(chosenSpeedError(session, estimate, 9), 2.0);  // 1 Hz: mean
     session.fileCount = 1;                                   // one file: the setting decides
     EXPECT_EQ(chosenSpeedError(session, estimate, 3), 2.0);
+}
+
+// The analysis leaves every row it took with its estimate, whoever reads the tables next. With
+// the mean estimate every run of constant accuracy a gets exactly a.
+TEST(RunSpeedError, TheAnalysisLeavesEveryRowWithItsEstimate) {
+    struct Case {
+        const char* name;
+        bool accuracyInFile;
+        bool deviceSpeeds;
+        bool twoDevices;
+        double error;
+        double error2;
+    };
+    const Case cases[] = {
+        {"device speeds with their accuracy", true, true, false, kAccuracy, 0.0},
+        {"positional speeds", true, false, false, 0.0, 0.0},
+        {"no accuracy in the file", false, true, false, 0.0, 0.0},
+        {"two devices", true, true, true, kAccuracy, 0.3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileDataFlags flags = testing::deviceSpeedFlags();
+        flags.hasSpeedAccuracy = c.accuracyInFile;
+        SessionBuilder builder;
+        builder.file(1000, flags).segment(kStart, steady(130, 1000, 36));
+        if (c.twoDevices) builder.file(1000, flags).segment(kStart, steady(130, 1000, 36), 50.0001);
+        Session session = builder.take();
+        const std::size_t firstOfDevice2 = c.twoDevices ? 131 : session.pointCount();
+        for (std::size_t k = 0; k < session.pointCount(); ++k)
+            session.points[k].speedAccuracy = k < firstOfDevice2 ? kAccuracy : 0.3;
+        session.analysis.useDopplerSpeeds = c.deviceSpeeds;
+        session.analysis.gaussianErrors = false;
+        session.averageTwoUnits = c.twoDevices;
+        testing::analyse(session);
+        ASSERT_EQ(session.results.twoDevices, c.twoDevices);
+        int rows = 0;
+        for (int category = kCategoryMaximum; category < kCategoryCount; ++category) {
+            if (!session.results.searched[static_cast<std::size_t>(category)]) continue;
+            for (const BestRun& row : testing::rowsOf(session, category)) {
+                EXPECT_NEAR(row.error, c.error, 1e-12) << category;
+                EXPECT_NEAR(row.error2, c.error2, 1e-12) << category;
+                ++rows;
+            }
+        }
+        EXPECT_GE(rows, 6);
+    }
 }
 
 }  // namespace

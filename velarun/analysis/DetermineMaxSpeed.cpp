@@ -8,13 +8,15 @@
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/runsearch/FastRunSearch.h"
-#include "velarun/analysis/runsearch/Legs.h"
 #include "velarun/analysis/PlotGrid.h"
+#include "velarun/analysis/RunSpeedError.h"
 #include "velarun/analysis/report/Ranking.h"
 #include "velarun/analysis/report/ResultsReport.h"
-#include "velarun/analysis/runsearch/SortBestSpeeds.h"
 #include "velarun/analysis/report/TimingText.h"
+#include "velarun/analysis/runsearch/FastRunSearch.h"
+#include "velarun/analysis/runsearch/Legs.h"
+#include "velarun/analysis/runsearch/SortBestSpeeds.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/model/SegmentStarts.h"
 #include "velarun/model/SpeedUnits.h"
 
@@ -69,19 +71,16 @@ public:
         results.outOfMemory = false;
         if (session_.selectedSegments.empty() || session_.selectedFiles.empty()) return;
         removeRepeatedSegments(session_.selectedSegments);
-        twoDevices_ = session_.averageTwoUnits;
-        if (twoDevices_ && (session_.selectedSegments.size() != 2 || session_.selectedFiles.size() != 2)) {
-            services_.ui.showMessage(kAveragingNeedsTwoSegments);
-            twoDevices_ = false;
-        }
+        twoDevices_ = averagesTwoDevices(session_);
+        if (session_.averageTwoUnits && !twoDevices_) services_.ui.showMessage(kAveragingNeedsTwoSegments);
         results.twoDevices = twoDevices_;
         if (!computeSpeeds()) return;
         services_.ui.setStatusText(TimingText(kSpeedPassName, services_.clock.wallSeconds() - wallStart,
                                               services_.clock.processSeconds() - cpuStart));
-        results.resultsText = ResultsReportHeader(session_, twoDevices_);
+        results.resultsText = ResultsReportHeader(session_);
         ResetRanking(session_);
         searchCategories();
-        if (!results.outOfMemory) results.resultsText += ResultsReportSections(session_, twoDevices_, rows_);
+        if (!results.outOfMemory) results.resultsText += ResultsReportSections(session_, rows_);
     }
 
 private:
@@ -112,7 +111,7 @@ private:
         if (services_.rankedCategoryOnly) {
             if (settings.currentCategory >= kCategoryMaximum && settings.currentCategory < kCategoryCount)
                 categories.push_back(settings.currentCategory);
-        } else if (session_.fileCount == 1 || session_.averageTwoUnits) {
+        } else if (filesCountAsOne(session_)) {
             for (int c = kCategoryCount - 1; c >= kCategoryMaximum; --c)
                 if (c == kCategoryMaximum || settings.categoryRequested[static_cast<std::size_t>(c)] ||
                     (services_.rankEveryFile && c == settings.currentCategory))
@@ -165,6 +164,7 @@ private:
                 return false;
             set.pairDevices();
             takeRuns(category, set, {selected[0], selected[1]});
+            estimateErrors(category);
             return true;
         }
         for (int segment : selected) {
@@ -177,6 +177,7 @@ private:
                 feedRanking(category, set, segment);
             takeRuns(category, set, {segment, segment});
         }
+        estimateErrors(category);
         return true;
     }
 
@@ -256,6 +257,13 @@ private:
         const std::span<BestRun> table(session_.results.bestRuns.category(category), static_cast<std::size_t>(rows_));
         for (const BestRun& row : list)
             if (row.speed > 0 && !SortBestSpeedsA(table, row)) services_.ui.showMessage(kSortBestSpeedsAError);
+    }
+
+    // Once the category's rows are taken from every segment: each row is estimated once.
+    void estimateErrors(int category) {
+        if (!hasSpeedErrors(session_)) return;
+        const std::span<BestRun> table(session_.results.bestRuns.category(category), static_cast<std::size_t>(rows_));
+        estimateRunErrors(session_, category, table, twoDevices_);
     }
 
     Session& session_;

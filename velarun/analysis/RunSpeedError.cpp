@@ -80,4 +80,21 @@ double chosenSpeedError(const Session& session, const SpeedErrorEstimate& estima
     return gaussian ? estimate.gaussian : estimate.mean;
 }
 
+bool hasSpeedErrors(const Session& session) { return session.hasSpeedAccuracy && session.analysis.useDopplerSpeeds; }
+
+void estimateRunErrors(const Session& session, int category, std::span<BestRun> rows, bool twoDevices) {
+    const std::span<const TrackPoint> points = session.points.all();
+    const int mode = IntegrationModeFor(session.analysis, category);
+    const auto errorOfRunEndingAt = [&](int endIndex, std::uint32_t durationMs) {
+        const auto end = static_cast<std::size_t>(endIndex);
+        return chosenSpeedError(session, RunSpeedError(points, session.analysis, category, end, durationMs, mode), end);
+    };
+    for (BestRun& row : rows) {
+        if (row.empty()) break;
+        row.error = errorOfRunEndingAt(row.endIndex, row.durationMs);
+        // Device 2's run is measured over device 1's duration, ending at its own point.
+        if (twoDevices) row.error2 = errorOfRunEndingAt(row.endIndex2, row.durationMs);
+    }
+}
+
 }  // namespace velarun

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "velarun/model/AnalysisSettings.h"
+#include "velarun/model/BestRun.h"
 #include "velarun/model/Session.h"
 #include "velarun/model/TrackPoint.h"
 
@@ -23,8 +24,16 @@ struct SpeedErrorEstimate {
 SpeedErrorEstimate RunSpeedError(std::span<const TrackPoint> points, const AnalysisSettings& settings, int category,
                                  std::size_t n, std::uint32_t durationMs, int mode);
 
-// The estimate the report shows for a run that ends at point n: Gaussian or mean by the
-// setting, or per file by its sampling rate when several files are loaded.
+// The estimate a run that ends at point n is given: Gaussian or mean by the setting, or per file
+// by its sampling rate when several files are loaded.
 double chosenSpeedError(const Session& session, const SpeedErrorEstimate& estimate, std::size_t n);
+
+// Runs get error estimates when the speeds are the devices' own and come with their accuracy.
+bool hasSpeedErrors(const Session& session);
+
+// Gives the filled rows of a category (fastest first, up to the first empty one) their error
+// estimates, with two devices also device 2's (`error2`). The analysis calls it once a
+// category's rows are taken, so that everything that shows them finds the errors there.
+void estimateRunErrors(const Session& session, int category, std::span<BestRun> rows, bool twoDevices);
 
 }  // namespace velarun

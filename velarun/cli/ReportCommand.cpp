@@ -1,17 +1,17 @@
 #include <cstdio>
 #include <memory>
 
+#include "libs/text/OutputFile.h"
 #include "velarun/analysis/CCruncher.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gates/GateCorners.h"
 #include "velarun/cli/CliMessages.h"
 #include "velarun/cli/Commands.h"
-#include "velarun/cli/WriteFailure.h"
 #include "velarun/cli/GateOptions.h"
 #include "velarun/cli/Loading.h"
-#include "libs/text/OutputFile.h"
+#include "velarun/cli/WriteFailure.h"
 #include "velarun/export/ResultsJson.h"
+#include "velarun/export/SaveResults.h"
 
 namespace velarun::cli {
 

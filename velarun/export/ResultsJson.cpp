@@ -5,6 +5,7 @@
 
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/Categories.h"
+#include "velarun/analysis/RunSpeedError.h"
 #include "velarun/analysis/report/Ranking.h"
 #include "velarun/analysis/report/ResultsReport.h"
 #include "velarun/model/Format.h"
@@ -87,7 +88,7 @@ json rowJson(const Session& session, const BestRun& run, int rank, bool twoDevic
 
 json categoryJson(const Session& session, int category) {
     const bool twoDevices = session.results.twoDevices;
-    const bool withErrors = session.hasSpeedAccuracy && session.analysis.useDopplerSpeeds;
+    const bool withErrors = hasSpeedErrors(session);
     const bool lengthInSeconds =
         session.analysis.interpolate && isDistanceCategory(category) && category > kCategoryMaximum;
     const BestRun* rows = session.results.bestRuns.category(category);

@@ -20,7 +20,7 @@ struct BestRun {
     int endIndex2 = 0;
     // Metres; for distance categories with interpolation the interpolated duration in seconds.
     double length = 0.0;
-    double error = 0.0;  // km/h, filled when the report is written
+    double error = 0.0;  // km/h, estimated by the analysis when the speeds come with their accuracy
     double error2 = 0.0;
 
     bool empty() const { return endTimeMs == 0; }

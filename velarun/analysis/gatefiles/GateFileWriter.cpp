@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <pugixml.hpp>
 
+#include "libs/text/OutputFile.h"
 #include "velarun/analysis/AnalysisTexts.h"
-#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gatefiles/GateFileNames.h"
 #include "velarun/analysis/gatefiles/GateFiles.h"
 #include "velarun/analysis/gates/GateCorners.h"
@@ -110,7 +110,7 @@ bool WriteGateFile(const std::string& path, const GateSetup& gates, const CCrunc
                    const GateSavedHook& saved) {
     const std::string text = GateFileXml(gates, cruncher);
     if (saved && gates.gateWidth != 0.0 && gates.gatePointCount == 2) saved(path, gates);
-    return SaveResults(text, path);
+    return writeTextFile(path, text);
 }
 
 }  // namespace velarun

@@ -5,15 +5,15 @@
 #include <optional>
 #include <span>
 
+#include "libs/text/OutputFile.h"
 #include "velarun/analysis/AnalysisConstants.h"
 #include "velarun/analysis/Categories.h"
-#include "velarun/analysis/report/Ranking.h"
 #include "velarun/analysis/RunSpeedError.h"
-#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gates/GatePassSearch.h"
 #include "velarun/analysis/gates/GateReport.h"
 #include "velarun/analysis/gates/GateTable.h"
 #include "velarun/analysis/gates/GateTexts.h"
+#include "velarun/analysis/report/Ranking.h"
 #include "velarun/model/Format.h"
 #include "velarun/model/SegmentStarts.h"
 
@@ -106,21 +106,11 @@ private:
 
     void finishFile() {
         if (!file_ || passesInFile_ == 0) return;
-        const bool withErrors = session_.hasSpeedAccuracy && session_.analysis.useDopplerSpeeds;
-        if (withErrors) estimateErrors();
+        const bool withErrors = hasSpeedErrors(session_);
+        if (withErrors) estimateRunErrors(session_, kCategoryGates, rows_, false);
         report_.addSummary(rows_, paths_, withErrors);
         if (feedsRanking_) feedRanking();
         if (!isCourseMode(mode_) && !rows_.empty() && rows_.front().speed > 0) showBestSpeed();
-    }
-
-    void estimateErrors() {
-        for (BestRun& row : rows_) {
-            if (row.empty()) break;
-            const auto end = static_cast<std::size_t>(row.endIndex);
-            const SpeedErrorEstimate estimate =
-                RunSpeedError(session_.points.all(), session_.analysis, kCategoryGates, end, row.durationMs, 0);
-            row.error = chosenSpeedError(session_, estimate, end);
-        }
     }
 
     void feedRanking() {
@@ -176,7 +166,7 @@ GateAnalysisOutcome AnalyseGates(Session& session, const AppSettings& app, int m
 void SaveGateReport(Session& session, const AppSettings& app, int maxRows, UserInterface& ui,
                     const std::optional<std::string>& path) {
     const GateAnalysisOutcome outcome = AnalyseGates(session, app, maxRows, ui, path.has_value());
-    if (outcome.ran && path) SaveResults(outcome.report, *path);
+    if (outcome.ran && path) writeTextFile(*path, outcome.report);
 }
 
 }  // namespace velarun

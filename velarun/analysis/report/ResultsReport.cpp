@@ -7,6 +7,7 @@
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/RunSpeedError.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/model/SpeedUnits.h"
 
 namespace velarun {
@@ -15,13 +16,6 @@ using namespace analysis_texts;
 
 namespace {
 
-
-// The report names files when it describes one set of data: one file, one segment, or the
-// two averaged devices.
-bool describesOneDataSet(const Session& session, bool twoDevices) {
-    return session.fileCount == 1 || session.selectedSegments.size() == 1 || twoDevices;
-}
-
 std::string pathOfSelectedSegment(const Session& session, std::size_t position) {
     if (position >= session.selectedSegments.size()) return kNoFileName;
     const int file = session.fileOfSegment(static_cast<std::size_t>(session.selectedSegments[position]));
@@ -29,10 +23,10 @@ std::string pathOfSelectedSegment(const Session& session, std::size_t position) 
     return session.filePaths[static_cast<std::size_t>(file)];
 }
 
-std::string fileLines(const Session& session, bool twoDevices) {
-    if (!describesOneDataSet(session, twoDevices)) return {};
+std::string fileLines(const Session& session) {
+    if (!isOneDataSet(session)) return {};
     std::string lines = format(kFileName, pathOfSelectedSegment(session, 0).c_str());
-    if (twoDevices) lines += format(kFileName, pathOfSelectedSegment(session, 1).c_str());
+    if (session.results.twoDevices) lines += format(kFileName, pathOfSelectedSegment(session, 1).c_str());
     return lines;
 }
 
@@ -47,22 +41,12 @@ std::string heading(const Session& session, int category) {
     return format(kWindowHeading, window / 3600, kHours);
 }
 
-std::string row(Session& session, int category, BestRun& run, bool twoDevices) {
+std::string row(const Session& session, const BestRun& run) {
     const CalendarTime end = CCruncher().SplitTime(run.endTimeMs);
     const double unit = session.analysis.unitFactor;
-    const bool withErrors = session.hasSpeedAccuracy && session.analysis.useDopplerSpeeds;
-    if (withErrors) {
-        const int mode = IntegrationModeFor(session.analysis, category);
-        const auto points = session.points.all();
-        run.error = chosenSpeedError(session,
-                                     RunSpeedError(points, session.analysis, category,
-                                                   static_cast<std::size_t>(run.endIndex), run.durationMs, mode),
-                                     static_cast<std::size_t>(run.endIndex));
+    const bool twoDevices = session.results.twoDevices;
+    if (hasSpeedErrors(session)) {
         if (twoDevices) {
-            run.error2 = chosenSpeedError(session,
-                                          RunSpeedError(points, session.analysis, category,
-                                                        static_cast<std::size_t>(run.endIndex2), run.durationMs, mode),
-                                          static_cast<std::size_t>(run.endIndex2));
             const double combined = std::sqrt(run.error * run.error + run.error2 * run.error2) * 0.5;
             return format(kRowTwoDevicesWithErrors, end.hour, end.minute, end.second, run.length, run.speed / unit,
                           combined / unit, run.speed1 / unit, run.error / unit, run.speed2 / unit, run.error2 / unit);
@@ -80,14 +64,13 @@ std::string averages(const BestRun* rows, int maxRows) {
     return format(kAverages, a.kmh2, a.knots2, a.kmh3, a.knots3, a.kmh5, a.knots5);
 }
 
-std::string section(Session& session, int category, bool twoDevices, int maxRows) {
+std::string section(const Session& session, int category, int maxRows) {
     const bool lengthInSeconds =
         session.analysis.interpolate && isDistanceCategory(category) && category > kCategoryMaximum;
     std::string text = heading(session, category);
     text += format(kColumns, lengthInSeconds ? kSeconds : kMetres, unitLabel(session.analysis.unitFactor));
-    BestRun* rows = session.results.bestRuns.category(category);
-    for (int k = 0; k < maxRows && k < kBestRunRows && !rows[k].empty(); ++k)
-        text += row(session, category, rows[k], twoDevices);
+    const BestRun* rows = session.results.bestRuns.category(category);
+    for (int k = 0; k < maxRows && k < kBestRunRows && !rows[k].empty(); ++k) text += row(session, rows[k]);
     text += averages(rows, maxRows);
     return text;
 }
@@ -115,11 +98,12 @@ const char* unitLabel(double unitFactor) {
     return kUnitKnots;
 }
 
-std::string ResultsReportHeader(const Session& session, bool twoDevices) {
+std::string ResultsReportHeader(const Session& session) {
     const AnalysisSettings& settings = session.analysis;
+    const bool twoDevices = session.results.twoDevices;
     const int mode = settings.integrationMode >= 0 && settings.integrationMode <= 3 ? settings.integrationMode : 0;
     std::string text =
-        format(kReportFirstBlock, kProduct, fileLines(session, twoDevices).c_str(),
+        format(kReportFirstBlock, kProduct, fileLines(session).c_str(),
                settings.useAltitude ? "" : kAltitudeNotConsidered, settings.projectedSpeeds ? kProjectedSpeeds : "",
                settings.useDopplerSpeeds ? kDopplerSpeeds : "", kIntegrationNames[mode],
                settings.interpolate ? kLinearInterpolation : "", settings.oneRunPerLeg ? kOneRunPerLeg : "");
@@ -130,7 +114,7 @@ std::string ResultsReportHeader(const Session& session, bool twoDevices) {
         text += format(kTimeLimitsStart, start.hour, start.minute);
         text += format(kTimeLimitsStop, stop.hour, stop.minute);
     }
-    if (describesOneDataSet(session, twoDevices)) {
+    if (isOneDataSet(session)) {
         const AnalysisExtent& extent = session.results.extent;
         const std::int64_t minutes = extent.totalTimeSec / (twoDevices ? 120 : 60);
         text +=
@@ -139,11 +123,10 @@ std::string ResultsReportHeader(const Session& session, bool twoDevices) {
     return text;
 }
 
-std::string ResultsReportSections(Session& session, bool twoDevices, int maxRows) {
+std::string ResultsReportSections(const Session& session, int maxRows) {
     std::string text;
     for (int category = kCategoryMaximum; category < kCategoryCount; ++category)
-        if (session.results.searched[static_cast<std::size_t>(category)])
-            text += section(session, category, twoDevices, maxRows);
+        if (session.results.searched[static_cast<std::size_t>(category)]) text += section(session, category, maxRows);
     return text;
 }
 

@@ -7,11 +7,12 @@
 namespace velarun {
 
 // The report's first lines: product, file names, the settings in force, time limits and totals.
-std::string ResultsReportHeader(const Session& session, bool twoDevices);
+// Read from the session once the analysis decided whether two devices are averaged.
+std::string ResultsReportHeader(const Session& session);
 
-// One section per category the pass searched, ascending. The error estimates of the rows are
-// computed here and stored in the table.
-std::string ResultsReportSections(Session& session, bool twoDevices, int maxRows);
+// One section per category the pass searched, ascending, with at most maxRows rows each. The
+// rows and their error estimates are read from the tables as the analysis left them.
+std::string ResultsReportSections(const Session& session, int maxRows);
 
 // Means of a category's best 2, 3 and 5 rows (missing rows count as 0, all 0 when maxRows is
 // below 1), in km/h and in knots, as the report prints them.

@@ -5,6 +5,7 @@
 
 #include "velarun/analysis/AnalysisTexts.h"
 #include "velarun/analysis/Categories.h"
+#include "velarun/analysis/RunSpeedError.h"
 #include "velarun/export/upload/PercentEncoding.h"
 #include "velarun/export/upload/RunSpan.h"
 #include "velarun/export/upload/UploadFacts.h"
@@ -105,8 +106,6 @@ pugi::xml_node newItem(pugi::xml_node root, int category, const AnalysisSettings
     return item;
 }
 
-bool withErrors(const Session& session) { return session.analysis.useDopplerSpeeds && session.hasSpeedAccuracy; }
-
 bool hasPointList(int category) {
     return category != kCategory1hour && category != kCategory12hours && category != kCategory24hours;
 }
@@ -198,7 +197,7 @@ void ResultDocument::addLinearItems(const Session& session) {
                 addText(item, "speed1", format("%.3f", knots(c.row.speed1)));
                 addText(item, "speed2", format("%.3f", knots(c.row.speed2)));
             }
-            if (!withErrors(session)) return;
+            if (!hasSpeedErrors(session)) return;
             if (!twoDevices_) {
                 addText(item, "error", format("%.3f", knots(c.row.error)));
                 return;
@@ -215,7 +214,7 @@ void ResultDocument::addProjectedItems(const Session& session) {
         forRankedRows(session, category, [&](const ItemContext& c) {
             pugi::xml_node item = newItem(root_, category, session.analysis, "projected");
             addRunFacts(item, c);
-            if (withErrors(session))
+            if (hasSpeedErrors(session))
                 addText(item, "error", format("%.3f", knots(twoDevices_ ? meanError(c.row) : c.row.error)));
             addPositions(item, c, category != kCategory30min);
         });

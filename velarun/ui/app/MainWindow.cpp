@@ -13,16 +13,18 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include "libs/serial/PortList.h"
 #include "velarun/analysis/AnalysisTexts.h"
-#include "velarun/analysis/report/SaveResults.h"
 #include "velarun/analysis/gates/GateAnalysis.h"
 #include "velarun/devices/DownloadCommands.h"
 #include "velarun/devices/DownloadTexts.h"
 #include "velarun/export/BackgroundImages.h"
 #include "velarun/export/KmlExport.h"
+#include "velarun/export/SaveResults.h"
 #include "velarun/export/TrackExport.h"
 #include "velarun/export/Waypoints.h"
 #include "velarun/load/TimeLimits.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/system/SpawnProcessRunner.h"
 #include "velarun/ui/app/CommandRules.h"
@@ -30,7 +32,6 @@
 #include "velarun/ui/app/PlotWiring.h"
 #include "velarun/ui/app/PortDialogRunner.h"
 #include "velarun/ui/app/UiTexts.h"
-#include "libs/serial/PortList.h"
 #include "velarun/ui/dialogs/FilterDialog.h"
 #include "velarun/ui/dialogs/NmeaLogDialog.h"
 #include "velarun/ui/dialogs/TextWindow.h"
@@ -125,9 +126,9 @@ void MainWindow::buildExtrasMenu() {
     addRule(reset, [](const Document& d) { return timeLimitsSet(d.session()); });
     menus_[Menu::Extras]->addSeparator();
     QAction* best = command(Menu::Extras, texts::kShowBestSpeedList, &MainWindow::showBestSpeedList);
-    addRule(best, [](const Document& d) { return d.session().pointCount() > 0 && oneDataSet(d.session()); });
+    addRule(best, [](const Document& d) { return d.session().pointCount() > 0 && isOneDataSet(d.session()); });
     QAction* ranking = command(Menu::Extras, texts::kShowRanking, &MainWindow::showRanking);
-    addRule(ranking, [](const Document& d) { return d.session().pointCount() > 0 && !oneDataSet(d.session()); });
+    addRule(ranking, [](const Document& d) { return d.session().pointCount() > 0 && !isOneDataSet(d.session()); });
     for (QAction* action : {filters, limits, reset, best, ranking}) addToContextMenu(action);
 }
 

@@ -4,12 +4,12 @@
 #include <QMenu>
 
 #include "velarun/export/upload/UploadResults.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/platform/ProgramFolders.h"
 #include "velarun/qtsettings/KeychainSecretStore.h"
 #include "velarun/qtsettings/QtSettingsStore.h"
 #include "velarun/system/CurlHttpClient.h"
 #include "velarun/system/SystemClock.h"
-#include "velarun/ui/app/CommandRules.h"
 #include "velarun/ui/app/MainWindow.h"
 #include "velarun/ui/dialogs/UploadDialogTexts.h"
 #include "velarun/ui/document/Document.h"
@@ -73,7 +73,8 @@ void UploadCommands::addCommands() {
         const UploadTarget target = command.target;
         connect(action, &QAction::triggered, this, [this, target] { send(target); });
         // Every target takes the results of one data set; the upload refuses anything else.
-        window_.addRule(action, [](const Document& d) { return d.session().pointCount() > 0 && oneDataSet(d.session()); });
+        window_.addRule(action,
+                        [](const Document& d) { return d.session().pointCount() > 0 && isOneDataSet(d.session()); });
     }
     window_.updateCommands();
 }

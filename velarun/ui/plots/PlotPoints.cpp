@@ -127,6 +127,4 @@ double rampMaximum(const PlotInputs& in, TimeRange range) {
     return fastest.empty() ? highestAcceptedSpeed(in.session, range) : fastest.speed;
 }
 
-bool colouredByValue(const Session& session) { return session.fileCount <= 1 || session.averageTwoUnits; }
-
 }  // namespace velarun

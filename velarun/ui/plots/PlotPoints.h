@@ -64,8 +64,4 @@ double highestAcceptedSpeed(const Session& session, TimeRange range);
 // highest altitude.
 double rampMaximum(const PlotInputs& in, TimeRange range);
 
-// Colour of a point of the track: the ramp with one file (or two averaged), else the file's
-// palette colour.
-bool colouredByValue(const Session& session);
-
 }  // namespace velarun

@@ -11,6 +11,7 @@
 #include "velarun/analysis/Categories.h"
 #include "velarun/analysis/RunSpeedError.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/ui/plots/LineCanvas.h"
@@ -256,7 +257,7 @@ void drawMainTrace(QPainter& painter, int width, int height, const PlotInputs& i
     const bool filters = session.analysis.filtersOn;
     const bool doppler = session.analysis.useDopplerSpeeds;
     const bool irregularBreaks = firstInterval(session) > 0 && filters;
-    const bool byValue = colouredByValue(session);
+    const bool byValue = filesCountAsOne(session);
     const int lineStyle = in.app.lineStyle;
     std::array<BgrColour, kRampTop + 1> ramp{};
     for (int a = 0; a <= kRampTop; ++a) ramp[static_cast<std::size_t>(a)] = rampColour(lineStyle, a);

@@ -9,6 +9,7 @@
 
 #include "velarun/analysis/Categories.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/ui/platform/QtImageDecoder.h"
 #include "velarun/ui/plots/LineCanvas.h"
 #include "velarun/ui/plots/PlotAxes.h"
@@ -82,7 +83,7 @@ void drawTrack(QPainter& painter, int projectionWidth, int projectionHeight, con
     const bool tracks = session.view.tracks;
     const TimeRange range = trackTimeRange(session);
     const DrawnPoints drawn(in, range);
-    const bool byValue = colouredByValue(session);
+    const bool byValue = filesCountAsOne(session);
     const double maximum = rampMaximum(in, range);
     const int lineStyle = in.app.lineStyle;
     const bool filters = session.analysis.filtersOn;

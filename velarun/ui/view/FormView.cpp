@@ -20,6 +20,7 @@
 
 #include "velarun/load/PointEditing.h"
 #include "velarun/model/Format.h"
+#include "velarun/model/OneDataSet.h"
 #include "velarun/model/SpeedUnits.h"
 #include "velarun/model/UtcTime.h"
 #include "velarun/ui/app/UiTexts.h"
@@ -504,7 +505,7 @@ void FormView::selectResultMode(int category) {
     const auto index = static_cast<std::size_t>(category);
     const bool searched = session.results.searched[index];
     // With several files each mode's ranking is computed across the files when it is chosen.
-    const bool ranking = session.fileCount > 1 && !session.averageTwoUnits;
+    const bool ranking = !filesCountAsOne(session);
     if (category == kCategoryGates) {
         // The gate analysis fills the category (and its ranking) whenever it is chosen.
         document_.analyseGates();

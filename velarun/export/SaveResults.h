@@ -8,8 +8,8 @@
 
 namespace velarun {
 
-// The text "Save Results" writes: the results report for one file, one selected segment or
-// two averaged devices, otherwise the cross-file ranking.
+// The text "Save Results" writes: the results report when the document is one data set (one
+// file, one selected segment or two averaged devices), otherwise the cross-file ranking.
 const std::string& textToSave(const Session& session);
 
 // The type list of the "Save Results" dialog (its default name is kResultFileName).
