@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPicture>
 
+#include "QuietUserInterface.h"
 #include "velarun/analysis/DetermineMaxSpeed.h"
 #include "velarun/load/LoadFiles.h"
 #include "velarun/platform/Clock.h"
@@ -30,22 +31,9 @@
 #include "velarun/ui/plots/TrackPlotPainter.h"
 
 using namespace velarun;
+using velarun::tools::QuietUserInterface;
 
 namespace {
-
-// Answers No, shows nothing.
-class QuietUserInterface : public UserInterface {
-public:
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    bool askYesNo(const std::string&) override { return false; }
-    void setStatusText(const std::string&) override {}
-    void showProgress(long long, long long) override {}
-    std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>&) override { return {}; }
-    std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>&, int, const std::string&) override {
-        return std::nullopt;
-    }
-    bool openExternally(const std::string&) override { return false; }
-};
 
 class SteadyClock : public Clock {
 public:

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QPainter>
 
+#include "QuietUserInterface.h"
 #include "velarun/analysis/DetermineMaxSpeed.h"
 #include "velarun/export/BackgroundImages.h"
 #include "velarun/load/LoadFiles.h"
@@ -27,21 +28,9 @@
 #include "velarun/ui/plots/TrackPlotWidget.h"
 
 using namespace velarun;
+using velarun::tools::QuietUserInterface;
 
 namespace {
-
-class QuietUserInterface : public UserInterface {
-public:
-    void showMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
-    bool askYesNo(const std::string&) override { return false; }
-    void setStatusText(const std::string&) override {}
-    void showProgress(long long, long long) override {}
-    std::vector<std::string> chooseFilesToOpen(const std::vector<FileType>&) override { return {}; }
-    std::optional<ChosenFile> chooseFileToSave(const std::vector<FileType>&, int, const std::string&) override {
-        return std::nullopt;
-    }
-    bool openExternally(const std::string&) override { return false; }
-};
 
 class NoClock : public Clock {
 public:

@@ -65,7 +65,9 @@ TEST(ResultsReport, OneFileWithTheDefaultCategories) {
     EXPECT_EQ(session.results.resultsText, expected);
 }
 
-TEST(ResultsReport, TwoDevicesWithSpeedErrors) {
+// Two devices side by side, 50 m apart, whose speeds come with an accuracy of 0.5 km/h,
+// to be averaged.
+Session twoDevicesWithSpeedAccuracy() {
     FileDataFlags flags = testing::deviceSpeedFlags();
     flags.hasSpeedAccuracy = true;
     Session session = SessionBuilder()
@@ -77,6 +79,11 @@ TEST(ResultsReport, TwoDevicesWithSpeedErrors) {
     for (TrackPoint& point : session.points.all()) point.speedAccuracy = 0.5;
     session.analysis.useDopplerSpeeds = true;
     session.averageTwoUnits = true;
+    return session;
+}
+
+TEST(ResultsReport, TwoDevicesWithSpeedErrors) {
+    Session session = twoDevicesWithSpeedAccuracy();
     session.analysis.unitFactor = 1.0;
     session.analysis.categoryRequested.fill(false);
     session.analysis.categoryRequested[kCategory2s] = true;
@@ -106,17 +113,7 @@ TEST(ResultsReport, TwoDevicesWithSpeedErrors) {
 // The report is read from the session as the analysis left it: built again it is the same
 // text, and a row's error is printed as the table holds it.
 TEST(ResultsReport, IsAFunctionOfTheAnalysedSession) {
-    FileDataFlags flags = testing::deviceSpeedFlags();
-    flags.hasSpeedAccuracy = true;
-    Session session = SessionBuilder()
-                          .file(1000, flags)
-                          .segment(kStart, steady(60, 1000, 36))
-                          .file(1000, flags)
-                          .segment(kStart, steady(60, 1000, 36), 50.0001)
-                          .take();
-    for (TrackPoint& point : session.points.all()) point.speedAccuracy = 0.5;
-    session.analysis.useDopplerSpeeds = true;
-    session.averageTwoUnits = true;
+    Session session = twoDevicesWithSpeedAccuracy();
     testing::analyse(session);
     const Session& analysed = session;
     const std::string once = ResultsReportHeader(analysed) + ResultsReportSections(analysed, 10);
