@@ -166,7 +166,7 @@ private:
         const double speedNoise = chance(0.4) ? 0.0 : uniform(0, 1.5);
         for (std::size_t k = 0; k < ride.states.size(); ++k) {
             const State& state = ride.states[k];
-            const MetresPerDegree scale = cruncher.MetersPerDegree(point.latitude);
+            const DegreeLengths scale = cruncher.MetersPerDegree(point.latitude);
             const double metres = state.speed / 3.6 * static_cast<double>(std::max<std::int64_t>(ride.stepsMs[k], 0)) / 1000;
             const double c = state.course * 3.14159265358979323846 / 180;
             point.latitude += metres * std::cos(c) / scale.latitude;

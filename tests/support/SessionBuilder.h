@@ -73,7 +73,7 @@ public:
         std::vector<TrackPoint> points{point};
         const CCruncher cruncher;
         for (const TrackStep& step : steps) {
-            const MetresPerDegree scale = cruncher.MetersPerDegree(point.latitude);
+            const DegreeLengths scale = cruncher.MetersPerDegree(point.latitude);
             const double metres = step.kmh / 3.6 * static_cast<double>(step.ms) / 1000;
             const double c = step.course * 3.14159265358979323846 / 180;
             point.latitude += metres * std::cos(c) / scale.latitude;

@@ -44,7 +44,7 @@ constexpr double kLongitude = 8.0;
 constexpr double kHeading = 80.0 * 3.141592653589793 / 180.0;
 
 GeoPoint alongRide(double metres) {
-    const MetresPerDegree m = CCruncher().MetersPerDegree(kLatitude);
+    const DegreeLengths m = CCruncher().MetersPerDegree(kLatitude);
     return {kLatitude + metres * std::cos(kHeading) / m.latitude, kLongitude + metres * std::sin(kHeading) / m.longitude};
 }
 

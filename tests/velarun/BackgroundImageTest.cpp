@@ -144,7 +144,7 @@ TEST_F(BackgroundImageTest, RegistrationTiesThePictureToThePlotsTopLeftPixel) {
     const TrackPlotPlacement plot{801, 401, 150.0, -40.0, 2.0};
     RegisterBackgroundImage(session, plot, ui);
 
-    const MetresPerDegree m = CCruncher().MetersPerDegree(52.005);
+    const DegreeLengths m = CCruncher().MetersPerDegree(52.005);
     const double sx = 800 / (0.02 * m.longitude);
     const double sy = 400 / (0.01 * m.latitude);
     const double metresPerPixel = 1 / (std::min(sx, sy) * 2.0);

@@ -31,11 +31,11 @@ TEST(CCruncherGeometry, DegreesAreConvertedWithTheTenDigitPi) {
 
 TEST(CCruncherGeometry, MetresPerDegreeAtTheEquatorAndAtFiftyDegrees) {
     const CCruncher cruncher;
-    const MetresPerDegree equator = cruncher.MetersPerDegree(0);
+    const DegreeLengths equator = cruncher.MetersPerDegree(0);
     EXPECT_NEAR(equator.longitude, 111319.49, 0.01);
     EXPECT_NEAR(equator.latitude, 110574.27, 0.01);
     // One degree of latitude measured through the earth-centred positions is close to it.
-    const MetresPerDegree fifty = cruncher.MetersPerDegree(50);
+    const DegreeLengths fifty = cruncher.MetersPerDegree(50);
     const double chord =
         ecefDistance(cruncher.GeodeticToEcef(49.995, 8, 0, false), cruncher.GeodeticToEcef(50.005, 8, 0, false));
     EXPECT_NEAR(chord / 0.01, fifty.latitude, 0.01);

@@ -20,7 +20,8 @@ struct EcefPosition {
     double z = 0.0;
 };
 
-struct MetresPerDegree {
+// The length of a degree of longitude and of latitude at some latitude, in metres.
+struct DegreeLengths {
     double longitude = 0.0;
     double latitude = 0.0;
 };
@@ -34,7 +35,7 @@ public:
     // Earth-centred position of a geodetic one (degrees, metres); altitude only when asked.
     EcefPosition GeodeticToEcef(double latitude, double longitude, double altitude, bool withAltitude) const;
     // Metres per degree of longitude and of latitude at a latitude, for a local metric plane.
-    MetresPerDegree MetersPerDegree(double latitude) const;
+    DegreeLengths MetersPerDegree(double latitude) const;
     // UTC calendar fields of a time in ms (no time zone applied).
     CalendarTime SplitTime(std::int64_t timeMs) const;
 

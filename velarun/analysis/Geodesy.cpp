@@ -25,7 +25,7 @@ EcefPosition CCruncher::GeodeticToEcef(double latitude, double longitude, double
             (n * kOneMinusEccentricitySquared + h) * sinPhi};
 }
 
-MetresPerDegree CCruncher::MetersPerDegree(double latitude) const {
+DegreeLengths CCruncher::MetersPerDegree(double latitude) const {
     const double phi = latitude * kDegreesToRadians;
     const double sinPhi = std::sin(phi);
     const double w = 1.0 - kEccentricitySquared * sinPhi * sinPhi;

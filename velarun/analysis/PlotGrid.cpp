@@ -7,7 +7,7 @@ namespace velarun {
 void chooseGridSpacing(Session& session, const CCruncher& cruncher) {
     if (!session.plotGrid.autoGrid) return;
     const AnalysisExtent& extent = session.results.extent;
-    const MetresPerDegree scale = cruncher.MetersPerDegree((extent.minLatitude + extent.maxLatitude) / 2);
+    const DegreeLengths scale = cruncher.MetersPerDegree((extent.minLatitude + extent.maxLatitude) / 2);
     double e = std::max((extent.maxLongitude - extent.minLongitude) * 2 * scale.longitude,
                         (extent.maxLatitude - extent.minLatitude) * 2 * scale.latitude) /
                10;

@@ -37,7 +37,7 @@ void RegisterBackgroundImage(Session& session, const TrackPlotPlacement& plot, U
         return;
     }
     const AnalysisExtent& e = session.results.extent;
-    const MetresPerDegree m = CCruncher().MetersPerDegree((e.minLatitude + e.maxLatitude) / 2);
+    const DegreeLengths m = CCruncher().MetersPerDegree((e.minLatitude + e.maxLatitude) / 2);
     const double sx = (plot.widthPixels - 1) / ((e.maxLongitude - e.minLongitude) * m.longitude);
     const double sy = (plot.heightPixels - 1) / ((e.maxLatitude - e.minLatitude) * m.latitude);
     // Pixels per metre of the plot without the picture's own zoom: one picture pixel is 1/d m.

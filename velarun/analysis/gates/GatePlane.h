@@ -34,7 +34,7 @@ public:
 private:
     double anchorLatitude_;
     double anchorLongitude_;
-    MetresPerDegree scale_;
+    DegreeLengths scale_;
 };
 
 }  // namespace velarun

@@ -10,7 +10,7 @@ namespace velarun {
 TrackProjection::TrackProjection(const AnalysisExtent& extent, const TrackPlotState& state, int width, int height)
     : minLon_(extent.minLongitude), maxLat_(extent.maxLatitude), shiftX_(state.trackShiftX),
       shiftY_(state.trackShiftY) {
-    const MetresPerDegree m = CCruncher().MetersPerDegree((extent.minLatitude + extent.maxLatitude) / 2);
+    const DegreeLengths m = CCruncher().MetersPerDegree((extent.minLatitude + extent.maxLatitude) / 2);
     mLon_ = m.longitude;
     mLat_ = m.latitude;
     valid_ = extent.maxLongitude > extent.minLongitude && extent.maxLatitude > extent.minLatitude;
