@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <pty.h>
 #include <thread>
 #include <unistd.h>
 
 #include "orvosync/Link.h"
+#include "support/PseudoTerminal.h"
 
 namespace orvotest {
 namespace {
@@ -19,21 +19,17 @@ using Clock = std::chrono::steady_clock;
 class LinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char name[256] = {};
-        ASSERT_EQ(openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-        ASSERT_TRUE(link_.Open(name));
+        ASSERT_TRUE(link_.Open(pty_.path));
     }
     void TearDown() override {
         link_.Close();
-        close(master_);
-        close(slave_);
     }
-    void PeerSends(const Bytes& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void PeerSends(const Bytes& bytes) { ASSERT_EQ(write(pty_.master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
     Bytes PeerReceives(std::size_t n) {
         Bytes got(n);
         std::size_t done = 0;
         while (done < n) {
-            const ssize_t r = read(master_, got.data() + done, n - done);
+            const ssize_t r = read(pty_.master, got.data() + done, n - done);
             if (r <= 0) break;
             done += static_cast<std::size_t>(r);
         }
@@ -42,8 +38,7 @@ protected:
 
     orvosync::Timing timing_{0.1};  // time-outs below are a tenth of the numbers given
     orvosync::Link link_{timing_};
-    int master_ = -1;
-    int slave_ = -1;
+    velarun::testing::PseudoTerminal pty_;
 };
 
 TEST_F(LinkTest, SendPacketWritesTheWholeFrame) {

@@ -5,36 +5,21 @@
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "ToolHarness.h"
 #include "libs/serial/PortList.h"
 #include "libs/serial/SerialPort.h"
+#include "support/PseudoTerminal.h"
 
 namespace orvotest {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct PtyPair {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    PtyPair() {
-        char name[256] = {};
-        openpty(&master, &slave, name, nullptr, nullptr);
-        path = name;
-    }
-    ~PtyPair() {
-        close(master);
-        close(slave);
-    }
-};
-
 TEST(SerialPort, OpensExclusivelyReadsWithTimeoutAndWrites) {
-    PtyPair pty;
+    velarun::testing::PseudoTerminal pty;
     serial::SerialPort port;
     ASSERT_TRUE(port.Open(pty.path));
     ASSERT_TRUE(port.Configure(115200));
@@ -65,7 +50,7 @@ TEST(SerialPort, OpensExclusivelyReadsWithTimeoutAndWrites) {
 }
 
 TEST(SerialPort, CloseRestoresSettingsAndReleasesTheClaim) {
-    PtyPair pty;
+    velarun::testing::PseudoTerminal pty;
     termios before{};
     tcgetattr(pty.slave, &before);
     serial::SerialPort port;
@@ -86,7 +71,7 @@ TEST(SerialPort, MissingDeviceAndUnsupportedBaudFail) {
     serial::SerialPort port;
     EXPECT_FALSE(port.Open("/nonexistent/ttyUSB9"));
     EXPECT_FALSE(port.IsOpen());
-    PtyPair pty;
+    velarun::testing::PseudoTerminal pty;
     ASSERT_TRUE(port.Open(pty.path));
     EXPECT_FALSE(port.Configure(12345));
 }

@@ -1,14 +1,10 @@
 #include "support/GarminSimulator.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 
 namespace garminsim {
 
@@ -204,31 +200,21 @@ std::vector<Unit::Reply> Unit::Answer(std::uint16_t id, const Bytes& data) {
 // ---- serial ---------------------------------------------------------------------------------
 
 SerialReceiver::SerialReceiver() {
-    char name[256] = {};
-    if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
-    path_ = name;
-    termios raw{};
-    tcgetattr(slave_, &raw);
-    cfmakeraw(&raw);
-    tcsetattr(slave_, TCSANOW, &raw);
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
     thread_ = std::thread([this] { Serve(); });
 }
 
 SerialReceiver::~SerialReceiver() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
-    close(master_);
-    close(slave_);
 }
 
 void SerialReceiver::Serve() {
     Bytes buffer;
     std::uint8_t chunk[1024];
     while (!stop_) {
-        pollfd pfd{master_, POLLIN, 0};
+        pollfd pfd{pty_.master, POLLIN, 0};
         if (poll(&pfd, 1, 20) <= 0) continue;
-        const ssize_t n = read(master_, chunk, sizeof chunk);
+        const ssize_t n = read(pty_.master, chunk, sizeof chunk);
         if (n <= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             continue;
@@ -273,12 +259,12 @@ void SerialReceiver::WriteAll(const Bytes& bytes) {
     std::size_t done = 0;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     while (done < bytes.size() && !stop_ && std::chrono::steady_clock::now() < giveUp) {
-        const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = write(pty_.master, bytes.data() + done, bytes.size() - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
-        pollfd pfd{master_, POLLOUT, 0};
+        pollfd pfd{pty_.master, POLLOUT, 0};
         poll(&pfd, 1, 20);
     }
 }

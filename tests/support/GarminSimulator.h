@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/PseudoTerminal.h"
+
 #include "velarun/devices/garmin/UsbTransport.h"
 
 namespace garminsim {
@@ -90,7 +92,7 @@ public:
     SerialReceiver(const SerialReceiver&) = delete;
     SerialReceiver& operator=(const SerialReceiver&) = delete;
 
-    const std::string& DevicePath() const { return path_; }
+    const std::string& DevicePath() const { return pty_.path; }
     // Runs f on the unit under its lock.
     template <typename F>
     void Configure(F f) {
@@ -112,9 +114,7 @@ private:
     void SendNext();
     void WriteAll(const Bytes& bytes);
 
-    int master_ = -1;
-    int slave_ = -1;
-    std::string path_;
+    velarun::testing::PseudoTerminal pty_{velarun::testing::PseudoTerminal::Mode::RawDevice};
     std::mutex mutex_;
     Unit unit_;
     std::deque<Unit::Reply> outgoing_;

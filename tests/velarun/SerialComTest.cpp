@@ -5,33 +5,18 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include "libs/serial/PortList.h"
+#include "support/PseudoTerminal.h"
 #include "support/ScriptedUserInterface.h"
 #include "velarun/devices/serial/SerialCom.h"
 
 namespace velarun {
 namespace {
 
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    std::string path;
-    Pty() {
-        char name[256] = {};
-        openpty(&master, &slave, name, nullptr, nullptr);
-        path = name;
-    }
-    ~Pty() {
-        close(master);
-        close(slave);
-    }
-};
-
 TEST(SerialCom, ReadsSingleBytesWithinItsTimeouts) {
-    Pty pty;
+    testing::PseudoTerminal pty;
     testing::ScriptedUserInterface ui;
     CSerialCom port(ui);
     std::uint8_t byte = 0x55;
@@ -64,7 +49,7 @@ TEST(SerialCom, ReadsSingleBytesWithinItsTimeouts) {
 }
 
 TEST(SerialCom, RefusedLineSettingsCloseThePortWithTheirMessage) {
-    Pty pty;
+    testing::PseudoTerminal pty;
     testing::ScriptedUserInterface ui;
     CSerialCom port(ui);
     EXPECT_FALSE(port.Configure(9600));  // nothing open: the settings cannot be read

@@ -16,6 +16,8 @@
 #include <atomic>
 #include <vector>
 
+#include "support/PseudoTerminal.h"
+
 namespace orvosim {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -84,7 +86,7 @@ public:
     SimulatedLogger(const SimulatedLogger&) = delete;
     SimulatedLogger& operator=(const SimulatedLogger&) = delete;
 
-    const std::string& DevicePath() const { return path_; }
+    const std::string& DevicePath() const { return pty_.path; }
 
     // Runs f(state, faults) under the logger's lock.
     void Configure(const std::function<void(LoggerState&, Faults&)>& f);
@@ -98,9 +100,7 @@ private:
     void Reply(std::uint8_t request, std::uint8_t type, Bytes data);
     void WriteAll(const Bytes& bytes);
 
-    int master_ = -1;
-    int slave_ = -1;
-    std::string path_;
+    velarun::testing::PseudoTerminal pty_{velarun::testing::PseudoTerminal::Mode::RawDevice};
     mutable std::mutex mutex_;
     LoggerState state_;
     Faults faults_;
