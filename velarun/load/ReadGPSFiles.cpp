@@ -114,14 +114,17 @@ bool readAll(Session& session, const std::vector<FileToRead>& files, UserInterfa
         return false;
     }
 
+    std::vector<std::int64_t> sizes;
+    sizes.reserve(fileCount);
+    for (const FileToRead& file : files) sizes.push_back(fileBytes(file.path));
     ReadProgress progress;
-    for (const FileToRead& file : files) progress.bytesTotal += fileBytes(file.path);
+    for (std::int64_t size : sizes) progress.bytesTotal += size;
     LoadContext ctx(session, ui);
     for (std::size_t i = 0; i < fileCount && !ctx.stopReading; ++i) {
         ui.showProgress(progress.bytesBefore, progress.bytesTotal);
         if (ui.cancelRequested()) return false;
         if (readOneFile(ctx, files[i], static_cast<int>(i), progress) == FileOutcome::Failed) return false;
-        progress.bytesBefore += fileBytes(files[i].path);
+        progress.bytesBefore += sizes[i];
     }
     if (ui.cancelRequested()) return false;
 

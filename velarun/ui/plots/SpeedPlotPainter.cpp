@@ -238,7 +238,7 @@ void drawExtraTraces(QPainter& painter, int width, int height, const PlotInputs&
         drawExtraTrace(painter, width, height, in, axes, 0x3B3BC8, Qt::SolidLine,
                        [&](std::size_t f) { return knownFile(f) && flags(f).hasDeviceSpeed; },
                        [&](std::size_t i, const PlotSegment&) -> std::optional<double> { return points[i].groundSpeed; });
-    if (display.showDoppler && session.analysis.useDopplerSpeeds && session.hasSpeedAccuracy) {
+    if (display.showDoppler && hasSpeedErrors(session)) {
         const int variant = session.analysis.dopplerVariant;
         for (double sign : {1.0, -1.0})
             drawExtraTrace(painter, width, height, in, axes, 0x141464, Qt::DotLine,
